@@ -1,0 +1,265 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/KeyEventMonitor.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/Localizer.h"
+#include "platform/Sound.h"
+#include "platform/Subscription.h"
+#include "platform/UserDefaults.h"
+#include "settings/AllowedApp.h"
+#include "settings/BorderColor.h"
+#include "settings/BorderIndicatorStyle.h"
+#include "settings/HotCorner.h"
+#include "settings/KeyCombo.h"
+#include "settings/LiveWindow.h"
+#include "settings/Persisted.h"
+#include "settings/Published.h"
+#include "settings/SavedCover.h"
+#include "settings/ShortcutTarget.h"
+#include "settings/WindowBinding.h"
+
+namespace nimbrel {
+
+// The one model of every user setting. Each change is published, saved at once as the whole
+// document, and announced to the delegate through the callback of its kind. It also carries the
+// transient state of recording a shortcut and the shortcuts the system refused.
+class SettingsStore {
+  public:
+    using Completion = std::function<void(bool success)>;
+    // The one gate of every protected change: the completion runs on the main loop.
+    using Authenticate = std::function<void(const std::string& reason, Completion completion)>;
+
+    static constexpr const char* kDefaultsKey = "settings.v1";
+    // Where a stored document that cannot be read is kept before the first save replaces it.
+    static constexpr const char* kUnreadableKey = "settings.v1.unreadable";
+    static constexpr double kMinimumBorderOpacity = 0.2;
+    static constexpr double kMaximumBorderOpacity = 1.0;
+    static constexpr std::array<std::uint32_t, 3> kModifierPresets{0x1100, 0x1300, 0x1900};
+
+    struct Services {
+        UserDefaults& defaults;
+        const Localizer& strings;
+        Sound& sound;
+        KeyEventMonitor& keyMonitor;
+        KeyboardLayout& keyboardLayout;
+        Authenticate authenticate;
+        // The application password's state at start-up.
+        bool hasAppPassword = false;
+        bool appPasswordMissing = false;
+        // The interactive set-or-change password flow; its completion tells whether one was set.
+        std::function<void(Completion)> runSetPasswordFlow;
+        std::function<void()> removeAppPassword;
+        // Receives the notice screen (identifier, display name) at load and on every change.
+        std::function<void(const std::string& id, const std::string& name)> screenChoiceChanged;
+        // Identifiers of new bindings and saved covers; random when not given.
+        std::function<Uuid()> makeId;
+    };
+
+    explicit SettingsStore(Services services);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    ~SettingsStore();
+
+    // Installed once by the delegate; none of them is called before that.
+    std::function<void()> onShortcutsChanged;
+    std::function<void()> onTriggersChanged;
+    std::function<void()> onBordersChanged;
+    std::function<void()> onDockIconChanged;
+
+    // Published properties.
+    const Published<std::optional<KeyCombo>>& focusedCombo() const { return focusedCombo_; }
+    const Published<bool>& lockFocused() const { return lockFocused_; }
+    const Published<std::optional<KeyCombo>>& allCombo() const { return allCombo_; }
+    const Published<std::optional<KeyCombo>>& designateCombo() const { return designateCombo_; }
+    const Published<std::optional<KeyCombo>>& focusModeCombo() const { return focusModeCombo_; }
+    const Published<std::optional<KeyCombo>>& regionCoverCombo() const { return regionCoverCombo_; }
+    const Published<std::optional<KeyCombo>>& regionClearCombo() const { return regionClearCombo_; }
+    const Published<std::vector<WindowBinding>>& bindings() const { return bindings_; }
+    const Published<std::vector<AllowedApp>>& allowedApps() const { return allowedApps_; }
+    const Published<bool>& focusLock() const { return focusLock_; }
+    const Published<double>& holdDuration() const { return holdDuration_; }
+    const Published<long long>& idleMinutes() const { return idleMinutes_; }
+    const Published<bool>& hideMenuBarIcon() const { return hideMenuBarIcon_; }
+    const Published<bool>& autoHideOnMonitorChange() const { return autoHideOnMonitorChange_; }
+    const Published<bool>& autoHideOnScreenShare() const { return autoHideOnScreenShare_; }
+    const Published<bool>& autoHideOnLock() const { return autoHideOnLock_; }
+    const Published<long long>& relockMinutes() const { return relockMinutes_; }
+    const Published<HotCorner>& hotCorner() const { return hotCorner_; }
+    const Published<std::vector<std::string>>& keywords() const { return keywords_; }
+    const Published<bool>& useCover() const { return useCover_; }
+    const Published<bool>& showBorders() const { return showBorders_; }
+    const Published<BorderIndicatorStyle>& borderIndicatorStyle() const {
+        return borderIndicatorStyle_;
+    }
+    const Published<std::string>& borderColorNormalHex() const { return borderColorNormalHex_; }
+    const Published<std::string>& borderColorLockedHex() const { return borderColorLockedHex_; }
+    const Published<double>& borderOpacity() const { return borderOpacity_; }
+    const Published<std::string>& coverMessage() const { return coverMessage_; }
+    const Published<bool>& instantHide() const { return instantHide_; }
+    const Published<bool>& showDockIcon() const { return showDockIcon_; }
+    const Published<std::vector<SavedCover>>& savedCovers() const { return savedCovers_; }
+    const Published<bool>& askToRemoveMissing() const { return askToRemoveMissing_; }
+    const Published<std::string>& screenChoice() const { return screenChoice_; }
+    const Published<std::string>& screenChoiceName() const { return screenChoiceName_; }
+    const Published<bool>& hideWhenAppears() const { return hideWhenAppears_; }
+    const Published<std::optional<ShortcutTarget>>& recording() const { return recording_; }
+    const Published<std::set<ShortcutTarget>>& unavailable() const { return unavailable_; }
+    const Published<std::optional<std::string>>& notice() const { return notice_; }
+    const Published<bool>& hasAppPassword() const { return hasAppPassword_; }
+    const Published<bool>& appPasswordMissing() const { return appPasswordMissing_; }
+    bool hasKeyMonitor() const { return keyMonitor_.isActive(); }
+
+    // Setters of the settings window: each saves, then calls the callback of its kind.
+    void setHoldDuration(double seconds);
+    void setIdleMinutes(long long minutes);
+    void setRelockMinutes(long long minutes);
+    void setHideMenuBarIcon(bool on);
+    void setUseCover(bool on);
+    void setInstantHide(bool on);
+    void setAskToRemoveMissing(bool on);
+    void setFocusLock(bool on);
+    void setLockFocused(bool on);
+    void setAutoHideOnMonitorChange(bool on);
+    void setAutoHideOnScreenShare(bool on);
+    void setAutoHideOnLock(bool on);
+    void setHotCorner(HotCorner corner);
+    void setHideWhenAppears(bool on);
+    void setShowBorders(bool on);
+    void setBorderIndicatorStyle(BorderIndicatorStyle style);
+    void setBorderColorNormalHex(const std::string& hex);
+    void setBorderColorLockedHex(const std::string& hex);
+    void setBorderOpacity(double opacity);
+    void setShowDockIcon(bool on);
+    void setCoverMessage(const std::string& message);
+    void setKeywords(const std::vector<std::string>& keywords);
+    void setScreenChoice(const std::string& id, const std::string& name);
+    // Written by the delegate after each registration pass.
+    void setUnavailable(std::set<ShortcutTarget> targets);
+    void resetCoverMessage();
+    void resetBorderAppearance();
+
+    // Border colours as drawn: the stored text, or the system colour when it does not parse.
+    SrgbColor normalBorderColor() const;
+    SrgbColor lockedBorderColor() const;
+
+    // Saved covers.
+    std::optional<SavedCover> addSavedCover(const std::string& name,
+                                            std::vector<SavedCover::Region> regions);
+    std::string defaultCoverName(const std::vector<SavedCover::Region>& regions) const;
+    void renameSavedCover(const Uuid& id, const std::string& name);
+    void removeSavedCover(const Uuid& id);
+
+    // The application password; neither touches the settings document.
+    void setOrChangePassword(Completion completion);
+    void clearPassword(Completion completion);
+
+    // Writes the whole document. A document that cannot be encoded is not written, so the stored
+    // one survives.
+    void save();
+
+    // Shortcuts.
+    std::optional<KeyCombo> combo(const ShortcutTarget& target) const;
+    std::optional<ShortcutTarget> conflictingTarget(const KeyCombo& combo) const;
+    void assign(std::optional<KeyCombo> combo, const ShortcutTarget& target);
+    std::string name(const ShortcutTarget& target) const;
+    std::string displayText(const KeyCombo& combo) const;
+    void startRecording(const ShortcutTarget& target);
+    void stopRecording();
+    void applyModifierPreset(std::uint32_t mask);
+    std::optional<std::uint32_t> currentPresetModifiers() const;
+
+    // Bindings and allowed applications.
+    std::optional<WindowBinding> binding(const Uuid& id) const;
+    // The first binding in list order that stands for the window.
+    std::optional<WindowBinding> bindingMatching(const LiveWindow& window) const;
+    bool isLocked(const ShortcutTarget& target) const;
+    bool isAllowed(const LiveApp& app) const;
+    // Answers the id of the binding that designates the window now, old or new.
+    Uuid designate(const LiveWindow& window);
+    bool addLockedBinding(const LiveWindow& window);
+    void updateWindowNumber(const Uuid& id, WindowNumber number);
+    void updateTitle(const Uuid& id, const std::string& title);
+    void requestSetLocked(bool locked, const ShortcutTarget& target);
+    void setLocked(bool locked, const ShortcutTarget& target);
+    void toggleWholeApp(const Uuid& id);
+    void requestRemoveBinding(const Uuid& id, Completion completion);
+    void removeBinding(const Uuid& id);
+    void removeMissing(const std::set<Uuid>& ids, Completion completion);
+    void keepMissing(const std::set<Uuid>& ids);
+    void addAllowedApp(const LiveApp& app);
+    void removeAllowedApp(const std::string& id);
+
+  private:
+    void load();
+    void publish(const Persisted& doc);
+    Persisted snapshot() const;
+    void authenticateThen(StringKey reason, std::function<void(bool)> then);
+    static void call(const std::function<void()>& callback);
+
+    Published<std::optional<KeyCombo>>* fixedCombo(ShortcutTarget::Kind kind);
+    const Published<std::optional<KeyCombo>>* fixedCombo(ShortcutTarget::Kind kind) const;
+    bool handleRecordingKey(const KeyEvent& event);
+    WindowBinding newBinding(const LiveWindow& window, bool locked);
+    // Removes the bindings, ends a recording of one of them, saves and announces once.
+    void removeBindings(const std::set<Uuid>& ids);
+    // Edits the binding with `id` through `edit`; saves when it exists and `edit` says it changed.
+    template <typename Edit>
+    void editBinding(const Uuid& id, Edit edit);
+
+    Services services_;
+    // Lets completions and the key monitor find out that the store is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The bytes of a stored document that could not be read, until they are kept aside.
+    std::optional<std::string> unreadable_;
+    Subscription keyMonitor_;
+
+    Published<std::optional<KeyCombo>> focusedCombo_;
+    Published<bool> lockFocused_;
+    Published<std::optional<KeyCombo>> allCombo_;
+    Published<std::optional<KeyCombo>> designateCombo_;
+    Published<std::optional<KeyCombo>> focusModeCombo_;
+    Published<std::optional<KeyCombo>> regionCoverCombo_;
+    Published<std::optional<KeyCombo>> regionClearCombo_;
+    Published<std::vector<WindowBinding>> bindings_;
+    Published<std::vector<AllowedApp>> allowedApps_;
+    Published<bool> focusLock_;
+    Published<double> holdDuration_;
+    Published<long long> idleMinutes_;
+    Published<bool> hideMenuBarIcon_;
+    Published<bool> autoHideOnMonitorChange_;
+    Published<bool> autoHideOnScreenShare_;
+    Published<bool> autoHideOnLock_;
+    Published<long long> relockMinutes_;
+    Published<HotCorner> hotCorner_;
+    Published<std::vector<std::string>> keywords_;
+    Published<bool> useCover_;
+    Published<bool> showBorders_;
+    Published<BorderIndicatorStyle> borderIndicatorStyle_;
+    Published<std::string> borderColorNormalHex_;
+    Published<std::string> borderColorLockedHex_;
+    Published<double> borderOpacity_;
+    Published<std::string> coverMessage_;
+    Published<bool> instantHide_;
+    Published<bool> showDockIcon_;
+    Published<std::vector<SavedCover>> savedCovers_;
+    Published<bool> askToRemoveMissing_;
+    Published<std::string> screenChoice_;
+    Published<std::string> screenChoiceName_;
+    Published<bool> hideWhenAppears_;
+    Published<std::optional<ShortcutTarget>> recording_;
+    Published<std::set<ShortcutTarget>> unavailable_;
+    Published<std::optional<std::string>> notice_;
+    Published<bool> hasAppPassword_;
+    Published<bool> appPasswordMissing_;
+};
+
+}  // namespace nimbrel
