@@ -16,6 +16,12 @@ AppDelegate::AppDelegate(Platform& platform)
         platform.application, platform.sound, platform.loop, platform.strings, ownBundle(),
         guard_.wrap([this] { return ownWindowPlacement_.chosenScreen(); })});
 
+    protection_->auth().onAnswered = guard_.wrap([this](const std::string& reason, bool granted) {
+        if (onAuthenticated) {
+            onAuthenticated(reason, granted);
+        }
+    });
+
     AppPassword::Status status = protection_->password().status();
     SettingsStore::Services services{platform.defaults, platform.strings, platform.sound,
                                      platform.keyMonitor, platform.keyboardLayout};
@@ -57,16 +63,7 @@ AppDelegate::AppDelegate(Platform& platform)
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::authenticate(const std::string& reason, std::function<void(bool)> completion) {
-    auto report = guard_.wrap([this, reason](bool granted) {
-        if (onAuthenticated) {
-            onAuthenticated(reason, granted);
-        }
-    });
-    protection_->auth().authenticate(reason,
-                                     [report, completion = std::move(completion)](bool granted) {
-                                         report(granted);
-                                         completion(granted);
-                                     });
+    protection_->auth().authenticate(reason, std::move(completion));
 }
 
 std::function<void(const std::string&, std::function<void(bool)>)> AppDelegate::weakAuthenticate() {

@@ -51,8 +51,11 @@ void AttemptsLog::load() {
     if (!bytes) {
         return;
     }
+    // The log is the user's record of who tried to see their windows: one that cannot be read
+    // starts empty, but its bytes are kept aside when the first change is written over them.
     auto json = parseStoredJson(*bytes);
     if (!json || !json->is_array()) {
+        unreadable_ = std::move(*bytes);
         return;
     }
     std::vector<Attempt> entries;
@@ -60,6 +63,7 @@ void AttemptsLog::load() {
         auto attempt = attemptFrom(item);
         // One entry the program could not have written makes the whole log unreadable.
         if (!attempt) {
+            unreadable_ = std::move(*bytes);
             return;
         }
         entries.push_back(std::move(*attempt));
@@ -80,12 +84,15 @@ void AttemptsLog::save() {
         entry["reason"] = rawValue(attempt.reason);
         list.push_back(std::move(entry));
     }
-    std::string bytes;
-    try {
-        bytes = list.dump();
-    } catch (const Json::exception&) {
-        // A label that is not valid text cannot be written; the stored log stays as it was.
-        return;
+    // A label that is not valid text (a title from a misbehaving application) is written with
+    // replacement characters rather than losing the entry.
+    std::string bytes = list.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (unreadable_) {
+        // An earlier kept copy is never written over: it may be the only one of older entries.
+        if (!defaults_.data(kUnreadableKey)) {
+            defaults_.setData(kUnreadableKey, *unreadable_);
+        }
+        unreadable_.reset();
     }
     defaults_.setData(kDefaultsKey, bytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Attempt {
 class AttemptsLog {
   public:
     static constexpr const char* kDefaultsKey = "attempts.v1";
+    // Where a stored log that could not be read is kept before the first write replaces it.
+    static constexpr const char* kUnreadableKey = "attempts.v1.unreadable";
     static constexpr std::size_t kMaxEntries = 100;
 
     // Loads the stored log; one that is absent or cannot be read is an empty log.
@@ -47,6 +50,7 @@ class AttemptsLog {
 
     UserDefaults& defaults_;
     std::vector<Attempt> entries_;
+    std::optional<std::string> unreadable_;
 };
 
 }  // namespace nimbrel

@@ -22,6 +22,7 @@ WindowMinimizer::WindowMinimizer(EngineServices services, Callbacks callbacks)
       designations_(access_, services.workspace, callbacks_.onWindowNumberChanged),
       cover_(std::make_unique<CoverController>()),
       summons_(services.eventSource, services.loop),
+      ownWrites_(services.loop),
       observers_(services.accessibility, services.workspace,
                  [this](Pid pid, ElementRef element, const std::string& notification) {
                      handleNotification(pid, element, notification);
@@ -111,7 +112,7 @@ void WindowMinimizer::dropCover(ElementRef element) {
 bool WindowMinimizer::park(const WindowRef& window, Guard guard, std::optional<Point> origin) {
     ElementRef element = window.element;
     bool locked = guard == Guard::locked;
-    if (access_.setPosition(access_.parkingPoint(), element) != AXError::success) {
+    if (moveWindow(access_.parkingPoint(), element) != AXError::success) {
         return locked ? minimize(window, guard, origin) : false;
     }
     // A successful write is no proof that the window moved: an application or a window manager
@@ -148,7 +149,7 @@ bool WindowMinimizer::minimize(const WindowRef& window, Guard guard, std::option
     if (guard == Guard::locked && !isLocked(element)) {
         hidden_.eraseOrigin(element);
         // Restored behind the program's back, the window then shows up beyond the screens.
-        access_.setPosition(access_.parkingPoint(), element);
+        moveWindow(access_.parkingPoint(), element);
         addLock(Lock{element, window.app, origin});
     }
     return true;
@@ -239,12 +240,22 @@ void WindowMinimizer::reveal(const std::vector<WindowRef>& windows, RevealAuth a
         completion(false);
         return;
     }
+    std::vector<AppRef> lockedApps;
+    for (const auto& window : guarded) {
+        const Lock* lock = hidden_.lockFor(window.element);
+        if (lock != nullptr &&
+            std::find(lockedApps.begin(), lockedApps.end(), lock->app) == lockedApps.end()) {
+            lockedApps.push_back(lock->app);
+        }
+    }
     isAuthenticating_ = true;
     callbacks_.authenticate(
         services_.strings.text("auth.reason.unlockWindows"_key),
-        guard_.wrap([this, guarded, place, freeResult, completion](bool success) {
+        guard_.wrap([this, guarded, lockedApps, place, freeResult, completion](bool success) {
             isAuthenticating_ = false;
             if (!success) {
+                recordAttempts(guarded, AttemptReason::authFailed);
+                keepGuardedHidden(guarded, lockedApps);
                 completion(false);
                 return;
             }

@@ -10,6 +10,7 @@
 #include "engine/Designations.h"
 #include "engine/EngineObservers.h"
 #include "engine/HiddenWindows.h"
+#include "engine/OwnWrites.h"
 #include "engine/Placement.h"
 #include "engine/Summons.h"
 #include "engine/WindowAccess.h"
@@ -197,7 +198,15 @@ class WindowMinimizer {
     // Locked summons.
     void askToUnlock(const WindowRef& window);
     bool hasVisibleUnlockedWindow(AppRef app);
+    // Hides the application when nothing of it that may be seen is left in sight, so that no
+    // locked window of it can be brought forward with it.
+    void hideIfNothingUnlockedInSight(AppRef app);
     void recordAttempts(const std::vector<WindowRef>& windows, AttemptReason reason);
+    // The user did not authenticate: what came back while the prompt was open goes again.
+    void keepGuardedHidden(const std::vector<WindowRef>& guarded,
+                           const std::vector<AppRef>& lockedApps);
+    // Moves a window, and when a lock watches it, expects the notification the move causes.
+    AXError moveWindow(Point to, ElementRef element);
 
     EngineServices services_;
     Callbacks callbacks_;
@@ -211,6 +220,7 @@ class WindowMinimizer {
     std::unique_ptr<CoverController> cover_;
     std::size_t attemptCount_ = 0;
     Summons summons_;
+    OwnWrites ownWrites_;
     EngineObservers observers_;
 
     Subscription activation_;

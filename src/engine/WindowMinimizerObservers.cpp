@@ -65,8 +65,18 @@ void WindowMinimizer::handleFocusChange(Pid pid) {
     }
 }
 
+AXError WindowMinimizer::moveWindow(Point to, ElementRef element) {
+    bool watched = isLocked(element) && !cover_->isCovered(element);
+    std::optional<Point> from = watched ? access_.position(element) : std::nullopt;
+    AXError result = access_.setPosition(to, element);
+    if (watched && result == AXError::success && from != to) {
+        ownWrites_.expect(element, ax::notification::kWindowMoved);
+    }
+    return result;
+}
+
 void WindowMinimizer::parkAgain(ElementRef element) {
-    if (access_.setPosition(access_.parkingPoint(), element) != AXError::success ||
+    if (moveWindow(access_.parkingPoint(), element) != AXError::success ||
         access_.isOnScreen(element)) {
         access_.setMinimized(true, element);
     }
@@ -78,6 +88,7 @@ void WindowMinimizer::handleLockedWindow(ElementRef element, const std::string& 
         return;
     }
     WindowRef window{element, lock->app, access_.title(element)};
+    bool ownWrite = ownWrites_.take(element, notification);
     bool moved = notification == ax::notification::kWindowMoved;
     bool afterScreenChange = moved && screensChangedRecently();
     bool inSight = !access_.isMinimized(element).value_or(false) && access_.isOnScreen(element);
@@ -87,7 +98,9 @@ void WindowMinimizer::handleLockedWindow(ElementRef element, const std::string& 
         // Still beyond the screens: the engine's own parking, or a move nobody could see.
         return;
     }
-    if (afterScreenChange) {
+    // Whatever brought it back, it is out of sight again; but nobody asked to see it when the
+    // engine's own write or the display change moved it.
+    if (afterScreenChange || ownWrite) {
         return;
     }
     summonLocked(window, AttemptLog::record);
@@ -152,7 +165,7 @@ void WindowMinimizer::reparkAfterScreenChange() {
                 parkAgain(lock.element);
             }
         } else if (!access_.isOnScreen(lock.element)) {
-            access_.setPosition(parking, lock.element);
+            moveWindow(parking, lock.element);
         }
     }
 }

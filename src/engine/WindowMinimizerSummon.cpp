@@ -1,13 +1,46 @@
 // Acting on summons: keeping the focus out of a locked window out of sight, and asking to unlock
 // a locked window that was brought forward. Telling requests from happenings is Summons' part.
 
+#include <algorithm>
+
 #include "engine/WindowMinimizer.h"
 
 namespace nimbrel {
 
-void WindowMinimizer::guardActivation(AppRef) {
-    // The lock guard of an activated application belongs here: it re-hides the application's
-    // locked windows before anything else of the activation is handled.
+void WindowMinimizer::guardActivation(AppRef app) {
+    Workspace& workspace = services_.workspace;
+    Pid pid = workspace.processID(app);
+    auto ofApp = [&](const Lock& lock) { return workspace.processID(lock.app) == pid; };
+    if (std::none_of(hidden_.locks().begin(), hidden_.locks().end(), ofApp)) {
+        return;
+    }
+    prune();
+    std::vector<Lock> locks;
+    std::copy_if(hidden_.locks().begin(), hidden_.locks().end(), std::back_inserter(locks), ofApp);
+    if (locks.empty()) {
+        return;
+    }
+    // Whatever the activation brought along goes again before anything else is decided; a
+    // covered window is still under its cover.
+    for (const auto& lock : locks) {
+        if (!cover_->isCovered(lock.element) &&
+            !access_.isMinimized(lock.element).value_or(false)) {
+            parkAgain(lock.element);
+        }
+    }
+    if (hasVisibleUnlockedWindow(app)) {
+        // The application has windows the user may see: the activation is for those, and the
+        // focus handling keeps it out of the locked ones.
+        return;
+    }
+    if (!summons_.hasFreshInput(InputKind::clicksAndKeys)) {
+        // Nobody asked for it: the system handed it the focus, typically after another hide.
+        workspace.hide(app);
+        return;
+    }
+    const Lock& first = locks.front();
+    summonLocked(WindowRef{first.element, first.app, access_.title(first.element)},
+                 AttemptLog::quiet);
 }
 
 bool WindowMinimizer::guardLockedFocus(ElementRef application) {
@@ -32,10 +65,7 @@ void WindowMinimizer::summonLocked(const WindowRef& window, AttemptLog log) {
         return;
     }
     // Brought forward again without anyone asking, right after a refusal: keep it out of sight.
-    if (!workspace.isTerminated(window.app) && !workspace.isHidden(window.app) &&
-        !hasVisibleUnlockedWindow(window.app)) {
-        workspace.hide(window.app);
-    }
+    hideIfNothingUnlockedInSight(window.app);
     if (log == AttemptLog::record) {
         recordAttempts({window}, AttemptReason::blockedWithoutAuth);
     }
@@ -66,6 +96,34 @@ bool WindowMinimizer::hasVisibleUnlockedWindow(AppRef app) {
         }
     }
     return false;
+}
+
+void WindowMinimizer::hideIfNothingUnlockedInSight(AppRef app) {
+    Workspace& workspace = services_.workspace;
+    if (!workspace.isTerminated(app) && !workspace.isHidden(app) &&
+        !hasVisibleUnlockedWindow(app)) {
+        workspace.hide(app);
+    }
+}
+
+void WindowMinimizer::keepGuardedHidden(const std::vector<WindowRef>& guarded,
+                                        const std::vector<AppRef>& lockedApps) {
+    for (const auto& window : guarded) {
+        ElementRef element = window.element;
+        if (cover_->isCovered(element) || access_.isMinimized(element).value_or(false) ||
+            !access_.isOnScreen(element)) {
+            continue;
+        }
+        if (isLocked(element)) {
+            parkAgain(element);
+        } else {
+            // Asked for together with locked ones, it waits for the same answer.
+            hide(window, Guard::unlocked, HideStyle::outOfSight);
+        }
+    }
+    for (AppRef app : lockedApps) {
+        hideIfNothingUnlockedInSight(app);
+    }
 }
 
 void WindowMinimizer::recordAttempts(const std::vector<WindowRef>& windows, AttemptReason reason) {

@@ -3,7 +3,15 @@
 namespace nimbrel {
 
 void Auth::authenticate(const std::string& reason, std::function<void(bool)> completion) {
-    OnceCompletion once(std::move(completion));
+    OnceCompletion once([report = guard_.wrap([this, reason](bool granted) {
+        if (onAnswered) {
+            onAnswered(reason, granted);
+        }
+    }),
+                         completion = std::move(completion)](bool granted) {
+        report(granted);
+        completion(granted);
+    });
     constexpr auto biometrics = AuthPolicy::deviceOwnerAuthenticationWithBiometrics;
     switch (password_.status()) {
         case AppPassword::Status::set:

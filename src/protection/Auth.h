@@ -35,6 +35,10 @@ class Auth {
     // false.
     void authenticate(const std::string& reason, std::function<void(bool)> completion);
 
+    // Sees every answer, whoever asked, just before the asker's completion runs: no request can
+    // get around what is reported.
+    std::function<void(const std::string& reason, bool granted)> onAnswered;
+
   private:
     enum class OnFailure { refuse, promptForPassword };
     void evaluate(AuthPolicy policy, const std::string& reason,

@@ -113,16 +113,20 @@ TEST_P(AfterDecline, MovingAgainAsksOnlyWhenTheUserAskedAgain) {
 
     EXPECT_EQ(origin(secret_), parkingPoint());
     EXPECT_TRUE(engine().isLocked(secret_));
+    // The declined prompt itself is one attempt, and hid the application with nothing else in
+    // sight.
+    EXPECT_TRUE(appHidden(kNotes));
+    ASSERT_FALSE(attempts_.empty());
+    EXPECT_EQ(attempts_[0].element, secret_);
+    EXPECT_EQ(attempts_[0].reason, AttemptReason::authFailed);
     if (c.promptsAgain) {
         EXPECT_EQ(prompts_, 2);
-        EXPECT_FALSE(appHidden(kNotes));
-        EXPECT_EQ(blockedAttempts(), 0u);
+        EXPECT_EQ(attempts_.size(), 1u);
     } else {
         EXPECT_EQ(prompts_, 1);
-        EXPECT_TRUE(appHidden(kNotes));
-        ASSERT_EQ(attempts_.size(), 1u);
-        EXPECT_EQ(attempts_[0].element, secret_);
-        EXPECT_EQ(attempts_[0].reason, AttemptReason::blockedWithoutAuth);
+        ASSERT_EQ(attempts_.size(), 2u);
+        EXPECT_EQ(attempts_[1].element, secret_);
+        EXPECT_EQ(attempts_[1].reason, AttemptReason::blockedWithoutAuth);
     }
 }
 
