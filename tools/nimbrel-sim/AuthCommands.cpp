@@ -1,5 +1,6 @@
 #include "AuthCommands.h"
 
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,12 +32,26 @@ void authNext(SimLocalAuthentication& auth, CommandContext& c) {
         {"fail", sim::SimAuthAnswer::fail},
         {"fallback", sim::SimAuthAnswer::fallback},
     };
-    c.expectArgs(2, 2);
+    c.expectArgs(2, 3);
     auto it = answers.find(c.arg(1));
     if (it == answers.end()) {
         c.fail("unknown answer " + c.arg(1) + " (success, cancel, fail or fallback)");
     }
-    auth.queueAnswer(it->second);
+    // after=SECONDS: the user takes that long to answer, and the sheet stays open meanwhile.
+    double seconds = 0;
+    auto options = c.options(2, {"after"});
+    if (auto after = options.find("after"); after != options.end()) {
+        std::size_t used = 0;
+        try {
+            seconds = std::stod(after->second, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != after->second.size() || !(seconds >= 0) || seconds > 3600) {
+            c.fail("after= takes a number of seconds from 0 to 3600");
+        }
+    }
+    auth.queueAnswer(it->second, seconds);
 }
 
 constexpr Verb<SimLocalAuthentication> kAuthVerbs[] = {

@@ -14,12 +14,14 @@ void SimLocalAuthentication::evaluate(AuthPolicy policy, const std::string& reas
                                       const std::optional<std::string>& fallbackTitle,
                                       AuthReply reply) {
     AuthOutcome outcome = AuthOutcome::notAvailable;
+    double seconds = 0;
     if (canEvaluate(policy)) {
         // The sheet is on screen: it consumes the answer the script queued for it.
         sheets_.push_back(Sheet{policy, reason, fallbackTitle});
         SimAuthAnswer answer = SimAuthAnswer::cancel;
         if (!answers_.empty()) {
-            answer = answers_.front();
+            answer = answers_.front().answer;
+            seconds = answers_.front().seconds;
             answers_.pop_front();
         }
         switch (answer) {
@@ -39,11 +41,16 @@ void SimLocalAuthentication::evaluate(AuthPolicy policy, const std::string& reas
                 break;
         }
     }
-    loop_.post([reply = std::move(reply), outcome] {
+    auto deliver = [reply = std::move(reply), outcome] {
         if (reply) {
             reply(outcome);
         }
-    });
+    };
+    if (seconds > 0) {
+        loop_.startTimer(seconds, false, std::move(deliver));
+    } else {
+        loop_.post(std::move(deliver));
+    }
 }
 
 }  // namespace nimbrel::sim

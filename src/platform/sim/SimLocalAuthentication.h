@@ -30,7 +30,10 @@ class SimLocalAuthentication final : public LocalAuthentication {
     // Control surface. A fresh desktop has no Touch ID and an account password.
     void setBiometricsAvailable(bool available) { biometrics_ = available; }
     void setOwnerAvailable(bool available) { owner_ = available; }
-    void queueAnswer(SimAuthAnswer answer) { answers_.push_back(answer); }
+    // The user takes `seconds` of virtual time to answer; until then the sheet stays open.
+    void queueAnswer(SimAuthAnswer answer, double seconds = 0) {
+        answers_.push_back({answer, seconds});
+    }
     std::size_t queuedAnswers() const { return answers_.size(); }
 
     // Every sheet shown, in order.
@@ -45,7 +48,11 @@ class SimLocalAuthentication final : public LocalAuthentication {
     SimMainLoop& loop_;
     bool biometrics_ = false;
     bool owner_ = true;
-    std::deque<SimAuthAnswer> answers_;
+    struct QueuedAnswer {
+        SimAuthAnswer answer;
+        double seconds;
+    };
+    std::deque<QueuedAnswer> answers_;
     std::vector<Sheet> sheets_;
 };
 
