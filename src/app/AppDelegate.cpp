@@ -39,6 +39,7 @@ AppDelegate::AppDelegate(Platform& platform)
     });
     store_ = std::make_unique<SettingsStore>(std::move(services));
     attempts_ = std::make_unique<AttemptsLog>(platform.defaults);
+    updater_ = std::make_unique<Updater>(platform.updates);
     minimizer_ = std::make_unique<WindowMinimizer>(
         EngineServices{platform.accessibility, platform.workspace, platform.screens,
                        platform.eventSource, platform.loop, platform.strings},
@@ -85,6 +86,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     triggers_->startTicking();
     powerOffSubscription_ = platform_.notifications.observe(
         SystemEvent::willPowerOff, guard_.wrap([this] { isPoweringOff_ = true; }));
+    updater_->onWillRelaunch = guard_.wrap([this] { relaunchingForUpdate_ = true; });
 
     // Whether a record was taken decides, later in the sequence, how the appear tracker is primed.
     [[maybe_unused]] bool resumed = resumeAfterUpdate();

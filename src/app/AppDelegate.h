@@ -15,6 +15,7 @@
 #include "app/notices/OwnWindowPlacement.h"
 #include "app/notices/ScreenChoice.h"
 #include "app/screenshare/ScreenShareDetector.h"
+#include "app/update/Updater.h"
 #include "engine/WindowMinimizer.h"
 #include "hotkeys/HotKeyCenter.h"
 #include "platform/LifetimeGuard.h"
@@ -44,8 +45,6 @@ class AppDelegate {
     void endForSession();
 
     void openSettings();
-    // The update framework is about to relaunch the program.
-    void updaterWillRelaunch() { relaunchingForUpdate_ = true; }
 
     // Sees every answer of the authentication gate (the console reports them).
     std::function<void(const std::string& reason, bool granted)> onAuthenticated;
@@ -56,6 +55,7 @@ class AppDelegate {
     bool isScreenSharing() { return screenShare_->isScreenSharing(); }
     bool isSettingsWindowOpen() const { return settingsWindowOpen_; }
     AttemptsLog& attempts() { return *attempts_; }
+    Updater& updater() { return *updater_; }
 
   private:
     void wireStore();
@@ -79,6 +79,7 @@ class AppDelegate {
     std::unique_ptr<AccessProtection> protection_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AttemptsLog> attempts_;
+    std::unique_ptr<Updater> updater_;
     std::unique_ptr<WindowMinimizer> minimizer_;
     std::unique_ptr<HotKeyCenter> hotKeys_;
     std::unique_ptr<HUD> hud_;

@@ -19,6 +19,8 @@ MenuServices AppDelegate::menuServices() {
                           platform_.strings};
     services.openSettings = guard_.wrap([this] { openSettings(); });
     services.authenticate = weakAuthenticate();
+    services.canCheckForUpdates = guard_.wrap([this] { return updater_->canCheckForUpdates(); });
+    services.checkForUpdates = guard_.wrap([this] { updater_->checkForUpdates(); });
     return services;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/SystemNotifications.h"
 #include "platform/SystemSettings.h"
 #include "platform/TextMetrics.h"
+#include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
@@ -56,6 +57,7 @@ struct Platform {
     DockMenu& dockMenu;
     LoginItem& loginItem;
     SystemSettings& systemSettings;
+    UpdateFramework& updates;
 };
 
 }  // namespace nimbrel

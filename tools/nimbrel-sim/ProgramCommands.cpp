@@ -73,6 +73,13 @@ void lifecycle(ProgramHost& host, CommandContext& c) {
     (running(host, c).*stop)();
 }
 
+void updateRelaunch(ProgramHost& host, CommandContext& c) {
+    c.expectArgs(0, 0);
+    if (!running(host, c).updateRelaunch()) {
+        c.fail("updates are not configured (start the program with updates=on)");
+    }
+}
+
 WindowMinimizer& engine(ProgramHost& host, CommandContext& c) {
     return running(host, c).delegate().minimizer();
 }
@@ -144,7 +151,7 @@ void engineReleaseAll(ProgramHost& host, CommandContext& c) {
 constexpr Verb<ProgramHost> kProgramCommands[] = {
     {"nimbrel start", start},
     {"nimbrel quit", lifecycle<&ProgramHost::quit>},
-    {"nimbrel update-relaunch", lifecycle<&ProgramHost::updateRelaunch>},
+    {"nimbrel update-relaunch", updateRelaunch},
     {"nimbrel kill", lifecycle<&ProgramHost::kill>},
     {"nimbrel signal", lifecycle<&ProgramHost::endSession>},
     {"nimbrel reopen", lifecycle<&ProgramHost::reopen>},

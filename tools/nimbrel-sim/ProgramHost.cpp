@@ -17,6 +17,8 @@ ProgramHost::~ProgramHost() {
 void ProgramHost::start(const Options& options) {
     options_ = options;
     desktop_.programStarted();
+    // The program's information dictionary names an update feed only when asked to.
+    desktop_.updates().setConfigured(options.updates);
     strings_ = std::make_unique<Localizer>(options.keysLanguage ? nullptr : &english_);
     platform_ = std::make_unique<Platform>(desktop_.platform(*strings_));
     delegate_ = launchProgram(*platform_);
@@ -35,10 +37,13 @@ void ProgramHost::quit() {
     desktop_.events().emit("quit later");
 }
 
-void ProgramHost::updateRelaunch() {
-    delegate_->updaterWillRelaunch();
+bool ProgramHost::updateRelaunch() {
+    if (!desktop_.updates().announceRelaunch()) {
+        return false;
+    }
     relaunchPending_ = true;
     quit();
+    return true;
 }
 
 void ProgramHost::terminationAnswered(bool granted) {

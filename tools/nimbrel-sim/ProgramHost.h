@@ -38,7 +38,8 @@ class ProgramHost {
     void start(const Options& options);
     // Prints "quit now" or "quit later"; the process ends once the quit is granted.
     void quit();
-    void updateRelaunch();
+    // False, and nothing happens, when the program started no updater.
+    bool updateRelaunch();
     void kill();
     // The session ends the process with a signal (a logout): it shuts down without asking anyone.
     void endSession();

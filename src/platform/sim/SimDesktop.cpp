@@ -56,15 +56,15 @@ void SimDesktop::programEnded() {
 }
 
 Platform SimDesktop::platform(Localizer& strings) {
-    return Platform{accessibility_, workspace_,  application_,
-                    notifications_, screens_,    windowList_,
-                    eventSource_,   defaults_,   loop_,
-                    sound_,         log_,        strings,
-                    hotKeys_,       keyMonitor_, keyboardLayout_,
-                    appPresence_,   keychain_,   localAuthentication_,
-                    alerts_,        panels_,     textMetrics_,
-                    statusBar_,     dockMenu_,   loginItem_,
-                    systemSettings_};
+    return Platform{accessibility_,  workspace_,  application_,
+                    notifications_,  screens_,    windowList_,
+                    eventSource_,    defaults_,   loop_,
+                    sound_,          log_,        strings,
+                    hotKeys_,        keyMonitor_, keyboardLayout_,
+                    appPresence_,    keychain_,   localAuthentication_,
+                    alerts_,         panels_,     textMetrics_,
+                    statusBar_,      dockMenu_,   loginItem_,
+                    systemSettings_, updates_};
 }
 
 SimResult SimDesktop::addScreen(const std::string& name, Rect frame, std::optional<Rect> visible) {

@@ -29,6 +29,7 @@
 #include "platform/sim/SimSystemNotifications.h"
 #include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimTextMetrics.h"
+#include "platform/sim/SimUpdateFramework.h"
 #include "platform/sim/SimUserDefaults.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWorkspace.h"
@@ -73,6 +74,7 @@ class SimDesktop {
     SimStatusBar& statusBar() { return statusBar_; }
     SimDockMenu& dockMenu() { return dockMenu_; }
     SimLoginItem& loginItem() { return loginItem_; }
+    SimUpdateFramework& updates() { return updates_; }
     SimSystemSettings& systemSettings() { return systemSettings_; }
     // Routes key events: the program's tap, hot keys, the lock shortcut, then the key window.
     SimKeyboard& keyboard() { return keyboard_; }
@@ -203,6 +205,7 @@ class SimDesktop {
     SimStatusBar statusBar_;
     SimDockMenu dockMenu_;
     SimLoginItem loginItem_;
+    SimUpdateFramework updates_{events_};
     SimSystemSettings systemSettings_;
     SimKeyboard keyboard_;
 };

@@ -7,6 +7,7 @@
 #include "platform/LoginItem.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemSettings.h"
+#include "platform/UpdateFramework.h"
 
 namespace nimbrel::x11 {
 
@@ -45,6 +46,17 @@ class NoLoginItem final : public LoginItem {
 class NoSystemSettings final : public SystemSettings {
   public:
     bool openAccessibilityPane() override { return false; }
+};
+
+// New versions come through the system's package manager: the program's information has no
+// update feed, so the program offers no update features.
+class NoUpdateFramework final : public UpdateFramework {
+  public:
+    std::optional<std::string> infoValue(const std::string&) override { return std::nullopt; }
+    bool start(std::function<void()>) override { return false; }
+    void checkForUpdates() override {}
+    bool automaticallyChecksForUpdates() override { return false; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
 };
 
 }  // namespace nimbrel::x11

@@ -101,6 +101,7 @@ struct X11Platform::Services {
     NoDockMenu dockMenu;
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
+    NoUpdateFramework updates;
 };
 
 std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int screenNumber) {
@@ -122,7 +123,8 @@ X11Platform::X11Platform(std::unique_ptr<Services> services) : services_(std::mo
         s.windowList,    s.eventSource, s.defaults,       s.loop,          s.sound,
         s.log,           s.strings,     s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
         s.appPresence,   s.keychain,    s.authentication, s.alerts,        s.panels,
-        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings});
+        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings,
+        s.updates});
 }
 
 X11Platform::~X11Platform() = default;
