@@ -60,6 +60,15 @@ struct FocusDesktop {
     std::unique_ptr<WindowMinimizer> engine;
 };
 
+// 25, 50 and 100 applications of ten windows each.
+void desktopSizes(benchmark::internal::Benchmark* bench) {
+    bench->Args({25, 10})
+        ->Args({50, 10})
+        ->Args({100, 10})
+        ->Unit(benchmark::kMicrosecond)
+        ->Complexity(benchmark::oN);
+}
+
 void report(benchmark::State& state, const FocusDesktop& desktop, int apps, int windowsPerApp) {
     int windows = apps * windowsPerApp;
     int hidden = (apps - apps / 10) * windowsPerApp;
@@ -84,12 +93,7 @@ void BM_FocusReapplySteady(benchmark::State& state) {
     }
     report(state, desktop, apps, windowsPerApp);
 }
-BENCHMARK(BM_FocusReapplySteady)
-    ->Args({25, 10})
-    ->Args({50, 10})
-    ->Args({100, 10})
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_FocusReapplySteady)->Apply(desktopSizes);
 
 void BM_FocusReapplyHidesNewcomer(benchmark::State& state) {
     int apps = static_cast<int>(state.range(0));
@@ -108,12 +112,7 @@ void BM_FocusReapplyHidesNewcomer(benchmark::State& state) {
     }
     report(state, desktop, apps, windowsPerApp);
 }
-BENCHMARK(BM_FocusReapplyHidesNewcomer)
-    ->Args({25, 10})
-    ->Args({50, 10})
-    ->Args({100, 10})
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_FocusReapplyHidesNewcomer)->Apply(desktopSizes);
 
 }  // namespace
 
