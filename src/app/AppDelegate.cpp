@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <utility>
+
 #include "app/LockedAtExit.h"
 #include "app/update/UpdateResume.h"
 
@@ -50,10 +52,16 @@ AppDelegate::AppDelegate(Platform& platform)
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
-    triggers_ = std::make_unique<AutoHideTriggers>(AutoHideTriggers::Services{
-        *store_, *minimizer_, *bindingLookup_, *screenShare_, platform.accessibility,
-        platform.screens, platform.eventSource, platform.notifications, platform.sound,
-        platform.log, platform.loop});
+    TriggerHooks hooks;
+    hooks.reapplyFocusMode = guard_.wrap([this] {
+        minimizer_->reapplyFocus([this](AppRef app) { return bindingLookup_->isAllowed(app); });
+    });
+    triggers_ = std::make_unique<AutoHideTriggers>(
+        AutoHideTriggers::Services{*store_, *minimizer_, *bindingLookup_, *screenShare_,
+                                   platform.accessibility, platform.screens, platform.eventSource,
+                                   platform.notifications, platform.sound, platform.log,
+                                   platform.loop},
+        std::move(hooks));
     shortcuts_ = std::make_unique<ShortcutActions>(ShortcutActions::Services{
         *store_, *minimizer_, *hotKeys_, *hud_, *bindingLookup_, *triggers_, platform.accessibility,
         platform.workspace, platform.sound, platform.loop, platform.strings});

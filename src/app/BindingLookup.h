@@ -23,6 +23,8 @@ class BindingLookup {
     std::optional<WindowBinding> designatingBinding(const WindowRef& window) const;
     bool isLockedDesignation(const WindowRef& window) const;
     bool isWholeAppDesignation(const WindowRef& window) const;
+    // Whether focus mode leaves the application's windows in sight.
+    bool isAllowed(AppRef app) const { return store_.isAllowed(liveApp(app)); }
 
     // What the store's matching rule reads of a window and of an application.
     LiveWindow liveWindow(const WindowRef& window) const;

@@ -65,8 +65,7 @@ void MenuActions::restoreLast() {
 }
 
 void MenuActions::toggleFocusMode() {
-    // Focus mode arrives with its subsystem; until then the item answers as its shortcut does.
-    services_.sound.beep();
+    services_.shortcuts.toggleFocusMode();
 }
 
 void MenuActions::toggleItem(const Uuid& id) {

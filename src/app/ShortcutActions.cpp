@@ -1,5 +1,6 @@
 #include "app/ShortcutActions.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,11 +66,12 @@ ShortcutRegistration::Actions ShortcutActions::actionsFor(const ShortcutTarget& 
             // Clearing with no region cover on screen is an action that cannot be carried out.
             return {[this] { services_.sound.beep(); }, nullptr};
         case ShortcutTarget::Kind::focusMode:
+            return {[this] { toggleFocusMode(); }, nullptr};
         case ShortcutTarget::Kind::regionCover:
             break;
     }
-    // Focus mode and region covers arrive with their subsystems. Until then their shortcuts are
-    // held by the program and answer with the beep, so a press is never silently lost.
+    // Region covers arrive with their subsystem. Until then their shortcut is held by the program
+    // and answers with the beep, so a press is never silently lost.
     return {[this] { services_.sound.beep(); }, nullptr};
 }
 
@@ -172,6 +174,43 @@ void ShortcutActions::restoreAllDesignated() {
     services_.minimizer.prune();
     services_.minimizer.reveal(services_.minimizer.hidden().minimized(), RevealAuth::asNeeded,
                                RevealPlace::onChosenScreen, [](bool) {});
+}
+
+void ShortcutActions::toggleFocusMode() {
+    // Without the permission neither turning it on nor bringing its windows back can be done.
+    if (!services_.accessibility.requestTrust()) {
+        services_.sound.beep();
+        return;
+    }
+    WindowMinimizer& minimizer = services_.minimizer;
+    if (minimizer.hidden().focusActive()) {
+        // A refused or cancelled prompt leaves focus mode on and says nothing.
+        minimizer.stopFocus(guard_.wrap([this](bool ended) {
+            if (ended) {
+                showNotice(NoticeTexts(services_.strings).focusOff());
+            }
+        }));
+        return;
+    }
+    minimizer.startFocus([this](AppRef app) { return services_.bindings.isAllowed(app); },
+                         services_.store.focusLock().get() ? Guard::locked : Guard::unlocked);
+    showNotice(NoticeTexts(services_.strings).focusOn(keptApps()));
+}
+
+std::vector<std::string> ShortcutActions::keptApps() {
+    Workspace& workspace = services_.workspace;
+    std::vector<std::string> names;
+    for (AppRef app : services_.minimizer.access().candidateApplications()) {
+        if (workspace.isHidden(app) || !services_.bindings.isAllowed(app)) {
+            continue;
+        }
+        std::string name =
+            workspace.localizedName(app).value_or(services_.strings.text("common.app"_key));
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 }  // namespace nimbrel

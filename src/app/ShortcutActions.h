@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
@@ -53,6 +55,8 @@ class ShortcutActions {
     void restoreAllDesignated();
     // Hides the focused window as the settings say (locked, covered); the beep when it cannot.
     void hideFocusedWindow();
+    // Turns focus mode on, or off (a locked one asks first), and says so with a notice.
+    void toggleFocusMode();
 
   private:
     ShortcutRegistration::Actions actionsFor(const ShortcutTarget& target);
@@ -64,6 +68,8 @@ class ShortcutActions {
     void designateFromShortcut();
     void bindingAction(const Uuid& id);
     void showNotice(const HUDContent& content);
+    // The allowed applications that stay in sight, by name.
+    std::vector<std::string> keptApps();
 
     Services services_;
     Timer holdTimer_;

@@ -74,9 +74,23 @@ std::vector<Lock> HiddenWindows::takeLocks() {
     return locks;
 }
 
+void HiddenWindows::addFocusHidden(const WindowRef& window) {
+    bool known = std::any_of(focusHidden_.begin(), focusHidden_.end(),
+                             [&](const WindowRef& w) { return w.isSameWindow(window); });
+    if (!known) {
+        focusHidden_.push_back(window);
+    }
+}
+
 void HiddenWindows::startFocus(bool locked) {
     focusActive_ = true;
     focusLocked_ = locked;
+}
+
+void HiddenWindows::endFocus() {
+    focusActive_ = false;
+    focusLocked_ = false;
+    focusHidden_.clear();
 }
 
 void HiddenWindows::clear() {

@@ -62,8 +62,11 @@ class HiddenWindows {
     std::optional<Lock> removeLock(ElementRef element);
     std::vector<Lock> takeLocks();
 
-    void addFocusHidden(const WindowRef& window) { focusHidden_.push_back(window); }
+    // A window focus mode hid again keeps its first place.
+    void addFocusHidden(const WindowRef& window);
     void startFocus(bool locked);
+    // Off, with nothing of what it hid remembered.
+    void endFocus();
 
     // Forgets every hidden window and origin; locks go through `takeLocks`.
     void clear();

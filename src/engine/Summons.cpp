@@ -29,7 +29,7 @@ std::optional<double> Summons::secondsSinceInput(InputKind kind) const {
 
 bool Summons::hasFreshInput(InputKind kind) const {
     auto sinceInput = secondsSinceInput(kind);
-    return sinceInput && *sinceInput <= kFreshInput;
+    return sinceInput && *sinceInput <= kFreshInput && loop_.now() - lastHideAt_ > *sinceInput;
 }
 
 SummonVerdict Summons::decide(SummonCause cause, bool hasOtherWindow) const {

@@ -38,7 +38,8 @@ class Summons {
     // The engine hid a window just now.
     void noteHide() { lastHideAt_ = loop_.now(); }
     SummonVerdict decide(SummonCause cause, bool hasOtherWindow) const;
-    // The user clicked (or typed) recently enough for it to be a request.
+    // The user clicked (or typed) recently enough for it to be a request, and after the engine
+    // last hid a window: the input that hid windows asked for nothing more.
     bool hasFreshInput(InputKind kind) const;
 
     // Whether a locked window of that application may ask to be unlocked now: not when a prompt

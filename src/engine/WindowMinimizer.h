@@ -151,6 +151,13 @@ class WindowMinimizer {
     // was declined moments ago and nobody has asked again since.
     void summonLocked(const WindowRef& window, AttemptLog log);
 
+    // Focus mode: every window in sight of an application `isAllowed` refuses is hidden, and
+    // exactly those windows come back when it ends. `stopFocus` completes with whether it ended.
+    using AppFilter = std::function<bool(AppRef)>;
+    void startFocus(const AppFilter& isAllowed, Guard guard);
+    void reapplyFocus(const AppFilter& isAllowed);
+    void stopFocus(std::function<void(bool)> completion);
+
     void setCoverMessage(const std::string& message) { cover_->setMessage(message); }
     bool hasLocks() const { return hidden_.hasLocks(); }
     bool isLocked(ElementRef element) const { return hidden_.isLocked(element); }

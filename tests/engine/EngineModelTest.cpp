@@ -167,6 +167,10 @@ class Model {
     // hide WINDOW cover|park|minimise [locked]; the answer is checked with the records.
     void hide(const WindowRef& window, const Words& step);
 
+    WindowMinimizer::AppFilter focusFilter() {
+        return [this](AppRef app) { return desk_.workspace().processID(app) == focusAllowed_; };
+    }
+
     sim::SimDesktop desk_;
     BundledStrings english_;
     Localizer strings_;
@@ -174,6 +178,8 @@ class Model {
     std::vector<ElementRef> windows_;
     bool instantHide_ = true;
     bool authAnswer_ = true;
+    // The application focus mode allows (0: none), as the last focus-start chose it.
+    Pid focusAllowed_ = 0;
     // The window the last step hid, and whether the engine said it did.
     std::optional<std::pair<ElementRef, bool>> lastHide_;
 };
@@ -349,6 +355,41 @@ const std::vector<Action>& actions() {
                  }
              }
          }},
+        // Focus mode, allowing one application or none, with or without its lock; the shell's
+        // tick re-applies it, and ending it may ask.
+        {"focus-start", 1,
+         [](Model& m, std::mt19937& rng) -> std::optional<Words> {
+             // The shell starts it only while it is off.
+             if (m.engine_->hidden().focusActive()) {
+                 return std::nullopt;
+             }
+             Words step{"focus-start", pick(rng, std::vector<std::string>{"0", "501", "502"})};
+             if (chance(rng, 0.35)) {
+                 step.push_back("locked");
+             }
+             return step;
+         },
+         [](Model& m, const Words& s) {
+             m.focusAllowed_ = std::stoi(s[1]);
+             m.engine_->startFocus(m.focusFilter(),
+                                   has(s, "locked") ? Guard::locked : Guard::unlocked);
+         }},
+        {"focus-reapply", 2,
+         [](Model& m, std::mt19937&) -> std::optional<Words> {
+             if (!m.engine_->hidden().focusActive()) {
+                 return std::nullopt;
+             }
+             return Words{"focus-reapply"};
+         },
+         [](Model& m, const Words&) { m.engine_->reapplyFocus(m.focusFilter()); }},
+        {"focus-stop", 1,
+         [](Model& m, std::mt19937&) -> std::optional<Words> {
+             if (!m.engine_->hidden().focusActive()) {
+                 return std::nullopt;
+             }
+             return Words{"focus-stop"};
+         },
+         [](Model& m, const Words&) { m.engine_->stopFocus([](bool) {}); }},
         // The shell's quit, granted: prune, release everything, end; then the user starts it again.
         {"quit-start", 1,
          [](Model&, std::mt19937&) -> std::optional<Words> { return Words{"quit-start"}; },
@@ -423,6 +464,18 @@ std::optional<std::string> disagreement(Model& m) {
     for (const auto& w : engine.hidden().minimized()) {
         if (!m.isLive(w.element)) {
             return m.name(w.element) + " is closed but still recorded as hidden";
+        }
+    }
+    const auto& focusHidden = engine.hidden().focusHidden();
+    if (!engine.hidden().focusActive() && !focusHidden.empty()) {
+        return std::string("focus mode is off but still lists windows");
+    }
+    for (const auto& w : focusHidden) {
+        if (count(focusHidden, w.element) > 1) {
+            return m.name(w.element) + " is listed by focus mode more than once";
+        }
+        if (m.desk_.workspace().processID(w.app) == m.focusAllowed_) {
+            return m.name(w.element) + " of the allowed application was hidden by focus mode";
         }
     }
     for (ElementRef e : m.windows_) {

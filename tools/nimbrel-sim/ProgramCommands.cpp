@@ -7,6 +7,7 @@
 #include "ProgramHost.h"
 #include "SettingsCommands.h"
 #include "Values.h"
+#include "app/BindingLookup.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace nimbrel::console {
@@ -148,6 +149,30 @@ void engineReleaseAll(ProgramHost& host, CommandContext& c) {
     engine(host, c).releaseAll();
 }
 
+// Focus mode with the allowed applications of the settings, as the shell asks for it.
+WindowMinimizer::AppFilter allowedApps(ProgramHost& host, CommandContext& c) {
+    AppDelegate& delegate = running(host, c).delegate();
+    return [&delegate, &workspace = c.console().desktop().workspace()](AppRef app) {
+        return BindingLookup(delegate.store(), delegate.minimizer(), workspace).isAllowed(app);
+    };
+}
+
+void engineFocusStart(ProgramHost& host, CommandContext& c) {
+    auto f = flags(c, 0, {"locked"});
+    engine(host, c).startFocus(allowedApps(host, c), guardFlag(f));
+}
+
+void engineFocusReapply(ProgramHost& host, CommandContext& c) {
+    c.expectArgs(0, 0);
+    engine(host, c).reapplyFocus(allowedApps(host, c));
+}
+
+void engineFocusStop(ProgramHost& host, CommandContext& c) {
+    c.expectArgs(0, 0);
+    sim::SimDesktop& desktop = c.console().desktop();
+    engine(host, c).stopFocus([&desktop](bool ended) { emitDone(desktop, ended); });
+}
+
 constexpr Verb<ProgramHost> kProgramCommands[] = {
     {"nimbrel start", start},
     {"nimbrel quit", lifecycle<&ProgramHost::quit>},
@@ -162,6 +187,9 @@ constexpr Verb<ProgramHost> kProgramCommands[] = {
     {"engine prune", enginePrune},
     {"engine adopt", engineAdopt},
     {"engine release-all", engineReleaseAll},
+    {"engine focus-start", engineFocusStart},
+    {"engine focus-reapply", engineFocusReapply},
+    {"engine focus-stop", engineFocusStop},
 };
 
 std::vector<std::string> engineQuery(ProgramHost& host, CommandContext& c) {
