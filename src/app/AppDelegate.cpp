@@ -52,7 +52,15 @@ AppDelegate::AppDelegate(Platform& platform)
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
+    missingWindows_ = std::make_unique<MissingWindows>(
+        MissingWindows::Services{*store_, *minimizer_, platform.accessibility, platform.workspace,
+                                 platform.eventSource, platform.loop, platform.strings,
+                                 guard_.wrap([this] { return screenShare_->isScreenSharing(); })},
+        MissingWindowPrompt::Services{
+            platform.alerts, platform.workspace, platform.application, platform.strings,
+            guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); })});
     TriggerHooks hooks;
+    hooks.checkMissingWindows = guard_.wrap([this] { missingWindows_->checkMissingWindows(); });
     hooks.reapplyFocusMode = guard_.wrap([this] {
         minimizer_->reapplyFocus([this](AppRef app) { return bindingLookup_->isAllowed(app); });
     });

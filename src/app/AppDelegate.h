@@ -11,6 +11,7 @@
 #include "app/MenuActions.h"
 #include "app/ShortcutActions.h"
 #include "app/StatusMenu.h"
+#include "app/missing/MissingWindows.h"
 #include "app/notices/HUD.h"
 #include "app/notices/OwnWindowPlacement.h"
 #include "app/notices/ScreenChoice.h"
@@ -56,6 +57,7 @@ class AppDelegate {
     bool isSettingsWindowOpen() const { return settingsWindowOpen_; }
     AttemptsLog& attempts() { return *attempts_; }
     Updater& updater() { return *updater_; }
+    MissingWindows& missingWindows() { return *missingWindows_; }
 
   private:
     void wireStore();
@@ -85,6 +87,7 @@ class AppDelegate {
     std::unique_ptr<HUD> hud_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
+    std::unique_ptr<MissingWindows> missingWindows_;
     std::unique_ptr<AutoHideTriggers> triggers_;
     std::unique_ptr<ShortcutActions> shortcuts_;
     std::unique_ptr<MenuActions> menuActions_;

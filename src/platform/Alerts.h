@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ struct AlertRequest {
     // When set and the alert's centre would lie outside this screen, the alert is moved onto it,
     // centred horizontally and a little above the middle of its visible frame.
     std::optional<Screen> screen;
+    // The button Escape presses; none: Escape ends a modal alert without a button and leaves a
+    // non-modal one open.
+    std::optional<std::size_t> escapeButton;
+    // Return presses the first button, unless this is false: then every button needs a click.
+    bool returnPressesFirst = true;
 };
 
 struct AlertResponse {
@@ -35,12 +42,27 @@ struct AlertResponse {
     std::vector<std::string> texts;  // one per field, in order
 };
 
+// A non-modal alert on screen. Destroying the handle takes the alert off the screen unanswered.
+class OpenAlert {
+  public:
+    OpenAlert() = default;
+    OpenAlert(const OpenAlert&) = delete;
+    OpenAlert& operator=(const OpenAlert&) = delete;
+    virtual ~OpenAlert() = default;
+};
+
 // The program's own alerts and panels. A modal alert blocks the caller until it is dismissed; the
 // main loop does not turn meanwhile.
 class Alerts {
   public:
     virtual ~Alerts() = default;
     virtual AlertResponse runModal(const AlertRequest& request) = 0;
+    // An alert that does not block: it floats above ordinary windows, the program comes to the
+    // front with the alert taking the keyboard, and everything else goes on while it is open. A
+    // pressed button takes it off the screen and then runs `onAnswer` with the button's index,
+    // on the main loop; it may destroy the handle. Null when the platform cannot show one.
+    virtual std::unique_ptr<OpenAlert> show(const AlertRequest& request,
+                                            std::function<void(std::size_t button)> onAnswer) = 0;
 };
 
 }  // namespace nimbrel

@@ -69,9 +69,14 @@ void alertNext(SimAlerts& alerts, CommandContext& c) {
     alerts.queueAnswer(c.arg(1), std::move(texts));
 }
 
-// The program shows no alert that waits without blocking.
-void alertPress(SimAlerts&, CommandContext& c) {
-    c.fail("not available yet");
+void alertPress(SimAlerts& alerts, CommandContext& c) {
+    c.expectArgs(2, 2);
+    if (alerts.openCount() == 0) {
+        c.fail("no alert is on screen");
+    }
+    if (!alerts.press(c.arg(1))) {
+        c.fail("the alert on screen has no button " + c.arg(1));
+    }
 }
 
 constexpr Verb<SimAlerts> kAlertVerbs[] = {

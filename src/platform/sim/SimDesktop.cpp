@@ -34,7 +34,7 @@ SimDesktop::SimDesktop()
       alerts_(events_),
       panels_(loop_, events_, [this] { return primaryScreenHeight(); }),
       systemSettings_(events_),
-      keyboard_(world_, events_, hotKeys_, keyMonitor_, panels_) {
+      keyboard_(world_, events_, hotKeys_, keyMonitor_, panels_, alerts_) {
     panels_.setWindowLookup([this](WindowNumber number) { return hasWindowNumber(number); });
     routePointerThroughPanels();
 }

@@ -9,8 +9,13 @@
 namespace nimbrel::sim {
 
 SimKeyboard::SimKeyboard(SimWorld& world, SimEventLog& events, SimHotKeys& hotKeys,
-                         SimKeyMonitor& monitors, SimPanels& panels)
-    : world_(world), events_(events), hotKeys_(hotKeys), monitors_(monitors), panels_(panels) {}
+                         SimKeyMonitor& monitors, SimPanels& panels, SimAlerts& alerts)
+    : world_(world),
+      events_(events),
+      hotKeys_(hotKeys),
+      monitors_(monitors),
+      panels_(panels),
+      alerts_(alerts) {}
 
 SimKeyDelivery SimKeyboard::keyDown(std::uint32_t keyCode, std::uint32_t modifiers,
                                     EventModifierFlags eventFlags) {
@@ -53,6 +58,13 @@ SimKeyDelivery SimKeyboard::route(const SimKeyStroke& stroke) {
 SimKeyDelivery SimKeyboard::routeToKeyWindow(const SimKeyStroke& stroke) {
     SimKeyDelivery delivery{stroke, SimKeyTarget::nobody, 0};
     bool panelIsKey = panels_.keyPanel().has_value();
+    if (!panelIsKey && alerts_.openCount() > 0) {
+        delivery.target = SimKeyTarget::alert;
+        if (stroke.down) {
+            alerts_.keyDown(stroke.keyCode);
+        }
+        return delivery;
+    }
     // The settings window records shortcuts through a local monitor, installed only while it
     // records: the program's window is key for as long as the monitor is there.
     bool programIsKey = panelIsKey || monitors_.monitorCount() > 0;
@@ -91,6 +103,8 @@ std::string SimKeyboard::targetName(SimKeyTarget target) {
             return "system";
         case SimKeyTarget::panel:
             return "panel";
+        case SimKeyTarget::alert:
+            return "alert";
         case SimKeyTarget::program:
             return "program";
         case SimKeyTarget::app:

@@ -10,6 +10,7 @@
 
 namespace nimbrel::sim {
 
+class SimAlerts;
 class SimEventLog;
 class SimHotKeys;
 class SimKeyMonitor;
@@ -32,6 +33,7 @@ enum class SimKeyTarget {
     holder,   // a global hot key another application holds
     system,   // the system's own lock-screen shortcut
     panel,    // the program's key panel
+    alert,    // the program's non-modal alert
     program,  // a local key monitor of the program (its key window)
     app,      // the frontmost application
     nobody,   // no application is frontmost
@@ -46,8 +48,8 @@ struct SimKeyDelivery {
 // The keyboard of the simulated desktop: it routes each key event as the window server does.
 // In order: the program's keyboard event tap, the global hot-key service, the system's
 // lock-screen shortcut (Control-Command-Q, which locks the screen), then the key window: the
-// program's when it has one (its local key monitors first, then its key panel), else the
-// frontmost application.
+// program's when it has one (its local key monitors first, then its key panel or its non-modal
+// alert), else the frontmost application.
 class SimKeyboard {
   public:
     // Answers true to swallow the event; nothing further sees it.
@@ -57,7 +59,7 @@ class SimKeyboard {
     static constexpr std::uint32_t kLockModifiers = 0x1000 | 0x100;
 
     SimKeyboard(SimWorld& world, SimEventLog& events, SimHotKeys& hotKeys, SimKeyMonitor& monitors,
-                SimPanels& panels);
+                SimPanels& panels, SimAlerts& alerts);
     SimKeyboard(const SimKeyboard&) = delete;
     SimKeyboard& operator=(const SimKeyboard&) = delete;
 
@@ -85,6 +87,7 @@ class SimKeyboard {
     SimHotKeys& hotKeys_;
     SimKeyMonitor& monitors_;
     SimPanels& panels_;
+    SimAlerts& alerts_;
     Tap tap_;
     std::optional<SimKeyDelivery> last_;
     std::size_t downs_ = 0;
