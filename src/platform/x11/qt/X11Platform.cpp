@@ -8,9 +8,11 @@
 #include "platform/x11/FallbackKeychain.h"
 #include "platform/x11/FileKeychain.h"
 #include "platform/x11/FileUserDefaults.h"
+#include "platform/x11/NoKeyboardTaps.h"
 #include "platform/x11/NoMenus.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
+#include "platform/x11/ThreadBackgroundQueue.h"
 #include "platform/x11/UserFolders.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppPresence.h"
@@ -101,6 +103,9 @@ struct X11Platform::Services {
     NoDockMenu dockMenu;
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
+    NoKeyboardTaps keyboardTaps;
+    // Last: its thread ends before anything its work may use.
+    ThreadBackgroundQueue background;
 };
 
 std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int screenNumber) {
@@ -122,7 +127,8 @@ X11Platform::X11Platform(std::unique_ptr<Services> services) : services_(std::mo
         s.windowList,    s.eventSource, s.defaults,       s.loop,          s.sound,
         s.log,           s.strings,     s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
         s.appPresence,   s.keychain,    s.authentication, s.alerts,        s.panels,
-        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings});
+        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings,
+        s.keyboardTaps,  s.background});
 }
 
 X11Platform::~X11Platform() = default;
