@@ -43,10 +43,12 @@ AppDelegate::AppDelegate(Platform& platform)
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
-    triggers_ = std::make_unique<AutoHideTriggers>(AutoHideTriggers::Services{
-        *store_, *minimizer_, *bindingLookup_, *screenShare_, platform.accessibility,
-        platform.screens, platform.eventSource, platform.notifications, platform.sound,
-        platform.log, platform.loop});
+    triggers_ = std::make_unique<AutoHideTriggers>(
+        AutoHideTriggers::Services{*store_, *minimizer_, *bindingLookup_, *screenShare_,
+                                   platform.accessibility, platform.screens, platform.eventSource,
+                                   platform.notifications, platform.sound, platform.log,
+                                   platform.loop},
+        triggerHooks());
     shortcuts_ = std::make_unique<ShortcutActions>(ShortcutActions::Services{
         *store_, *minimizer_, *hotKeys_, *hud_, *bindingLookup_, *triggers_, platform.accessibility,
         platform.workspace, platform.sound, platform.loop, platform.strings});
@@ -136,6 +138,24 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
             }
         });
     return callbacks;
+}
+
+TriggerHooks AppDelegate::triggerHooks() {
+    TriggerHooks hooks;
+    hooks.isLockKeyOn = guard_.wrap([this] { return lockShortcut().isOn(); });
+    hooks.switchLockKey = guard_.wrap([this](bool on) { lockShortcut().setOn(on); });
+    return hooks;
+}
+
+LockShortcut& AppDelegate::lockShortcut() {
+    if (!lockShortcut_) {
+        lockShortcut_ = std::make_unique<LockShortcut>(
+            LockShortcut::Services{platform_.keyboardTap, platform_.background, platform_.loop,
+                                   platform_.log},
+            guard_.wrap(
+                [this] { triggers_->logCounts("lockKey", triggers_->hideAllBound(false)); }));
+    }
+    return *lockShortcut_;
 }
 
 void AppDelegate::applyCoverMessage() {
