@@ -211,7 +211,9 @@ TEST_F(LockShortcutTest, ARefusedTapLeavesItOffUntilATryThatSucceeds) {
     desk_.keyboardTaps().setRefused(true);
     shortcut_->setOn(true);
     EXPECT_FALSE(shortcut_->isOn());
-    EXPECT_EQ(lines(), std::vector<std::string>{"log lockKey: could not watch keys"});
+    shortcut_->setOn(true);
+    EXPECT_EQ(lines(), std::vector<std::string>{"log lockKey: could not watch keys"})
+        << "a row of refusals is logged once";
     EXPECT_EQ(down("ctrl+cmd+q").target, SimKeyTarget::system);
 
     desk_.keyboardTaps().setRefused(false);

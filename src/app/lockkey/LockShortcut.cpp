@@ -69,7 +69,12 @@ void LockShortcut::setOn(bool on) {
 void LockShortcut::createTap() {
     tap_ = services_.taps.createTap("Nimbrel lock shortcut",
                                     [this](const TapEvent& event) { return handle(event); });
-    services_.log.log(tap_ ? "lockKey: watching" : "lockKey: could not watch keys");
+    if (tap_) {
+        services_.log.log("lockKey: watching");
+    } else if (!refusalLogged_) {
+        services_.log.log("lockKey: could not watch keys");
+    }
+    refusalLogged_ = !tap_;
 }
 
 TapVerdict LockShortcut::handle(const TapEvent& event) {

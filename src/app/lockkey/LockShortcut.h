@@ -49,8 +49,10 @@ class LockShortcut {
     ~LockShortcut();
 
     bool isOn() const;
-    // Switching on the first time creates the tap; a refusal is logged and leaves it off, so the
-    // next switch tries again. Switching off keeps the tap, disabled.
+    // Switching on the first time creates the tap; a refusal leaves it off, so the next switch
+    // tries again. Only the first of a row of refusals is logged: the triggers ask every tick, and
+    // a platform that never grants a tap would otherwise fill the log. Switching off keeps the
+    // tap, disabled.
     void setOn(bool on);
 
   private:
@@ -64,6 +66,7 @@ class LockShortcut {
 
     Services services_;
     std::function<void()> beforeLock_;
+    bool refusalLogged_ = false;
     // Shared with the time limit, which may run after the shortcut is gone.
     std::shared_ptr<SharedState> state_;
     LifetimeGuard guard_;
