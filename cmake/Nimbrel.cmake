@@ -23,17 +23,21 @@ endfunction()
 set(NIMBREL_QT_HEADERS ${NIMBREL_COMMON_HEADERS} <QtCore/QObject> <QtCore/QTimer> <QtGui/QPainter>
     <QtWidgets/QApplication> <QtWidgets/QWidget>)
 
-# nimbrel_library(NAME DIR [FLAT] [QT] PUBLIC_LIBS ...): one static library from every .cpp under
-# DIR (only DIR itself with FLAT). A folder without sources is a mistake in this file, not an empty
-# library that would hide it. QT libraries compile with Qt's flags and share precompiled headers of
-# their own.
+# nimbrel_library(NAME DIR [FLAT] [QT] [EXCLUDE SUBDIR...] PUBLIC_LIBS ...): one static library from
+# every .cpp under DIR (only DIR itself with FLAT), leaving out the named subfolders (they make
+# libraries of their own). A folder without sources is a mistake in this file, not an empty library
+# that would hide it. QT libraries compile with Qt's flags and share precompiled headers of their
+# own.
 function(nimbrel_library name dir)
-    cmake_parse_arguments(ARG "FLAT;QT" "" "PUBLIC_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "FLAT;QT" "" "EXCLUDE;PUBLIC_LIBS" ${ARGN})
     if(ARG_FLAT)
         file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     else()
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     endif()
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${sub}/")
+    endforeach()
     if(NOT sources)
         message(FATAL_ERROR "${name}: no sources under ${dir}")
     endif()
@@ -75,14 +79,14 @@ const std::vector<std::string_view>& englishStringTables() {
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# nimbrel_test(NAME DIR [QT] [EXCLUDE SUBDIR...] [RUN_WITH COMMAND...] LIBS...): one GoogleTest
-# binary from every .cpp under tests/DIR, leaving out the named subfolders (they make binaries of
-# their own). With RUN_WITH the whole binary is one ctest test run through that command (a wrapper
-# that provides what the tests need, such as an X server); otherwise each test is a ctest test. QT
-# tests link a QT library, share precompiled headers of their own and bring their own main (Qt's
-# application object must exist before any test).
+# nimbrel_test(NAME DIR [QT] [EXCLUDE SUBDIR...] [RUN_WITH COMMAND...] [LABELS LABEL...] LIBS...):
+# one GoogleTest binary from every .cpp under tests/DIR, leaving out the named subfolders (they make
+# binaries of their own). With RUN_WITH the whole binary is one ctest test run through that command
+# (a wrapper that provides what the tests need, such as an X server); otherwise each test is a ctest
+# test. Its ctest tests carry the LABELS. QT tests link a QT library, share precompiled headers of
+# their own and bring their own main (Qt's application object must exist before any test).
 function(nimbrel_test name dir)
-    cmake_parse_arguments(ARG "QT" "" "EXCLUDE;RUN_WITH;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "EXCLUDE;RUN_WITH;LABELS;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
     foreach(sub ${ARG_EXCLUDE})
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${dir}/${sub}/")
@@ -109,8 +113,15 @@ function(nimbrel_test name dir)
     endif()
     if(ARG_RUN_WITH)
         add_test(NAME ${name} COMMAND ${ARG_RUN_WITH} $<TARGET_FILE:${name}>)
+        if(ARG_LABELS)
+            set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+        endif()
     else()
         # Plain names: a parameter printed as bytes would make the test names unreadable.
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+        set(properties "")
+        if(ARG_LABELS)
+            set(properties PROPERTIES LABELS "${ARG_LABELS}")
+        endif()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${properties})
     endif()
 endfunction()

@@ -59,17 +59,12 @@ AppDelegate::AppDelegate(Platform& platform)
         MissingWindowPrompt::Services{
             platform.alerts, platform.workspace, platform.application, platform.strings,
             guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); })});
-    TriggerHooks hooks;
-    hooks.checkMissingWindows = guard_.wrap([this] { missingWindows_->checkMissingWindows(); });
-    hooks.reapplyFocusMode = guard_.wrap([this] {
-        minimizer_->reapplyFocus([this](AppRef app) { return bindingLookup_->isAllowed(app); });
-    });
     triggers_ = std::make_unique<AutoHideTriggers>(
         AutoHideTriggers::Services{*store_, *minimizer_, *bindingLookup_, *screenShare_,
                                    platform.accessibility, platform.screens, platform.eventSource,
                                    platform.notifications, platform.sound, platform.log,
                                    platform.loop},
-        std::move(hooks));
+        triggerHooks());
     shortcuts_ = std::make_unique<ShortcutActions>(ShortcutActions::Services{
         *store_, *minimizer_, *hotKeys_, *hud_, *bindingLookup_, *triggers_, platform.accessibility,
         platform.workspace, platform.sound, platform.loop, platform.strings});
@@ -151,6 +146,28 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
             }
         });
     return callbacks;
+}
+
+TriggerHooks AppDelegate::triggerHooks() {
+    TriggerHooks hooks;
+    hooks.isLockKeyOn = guard_.wrap([this] { return lockShortcut().isOn(); });
+    hooks.switchLockKey = guard_.wrap([this](bool on) { lockShortcut().setOn(on); });
+    hooks.checkMissingWindows = guard_.wrap([this] { missingWindows_->checkMissingWindows(); });
+    hooks.reapplyFocusMode = guard_.wrap([this] {
+        minimizer_->reapplyFocus([this](AppRef app) { return bindingLookup_->isAllowed(app); });
+    });
+    return hooks;
+}
+
+LockShortcut& AppDelegate::lockShortcut() {
+    if (!lockShortcut_) {
+        lockShortcut_ = std::make_unique<LockShortcut>(
+            LockShortcut::Services{platform_.keyboardTap, platform_.background, platform_.loop,
+                                   platform_.log},
+            guard_.wrap(
+                [this] { triggers_->logCounts("lockKey", triggers_->hideAllBound(false)); }));
+    }
+    return *lockShortcut_;
 }
 
 void AppDelegate::applyCoverMessage() {

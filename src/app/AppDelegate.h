@@ -11,6 +11,7 @@
 #include "app/MenuActions.h"
 #include "app/ShortcutActions.h"
 #include "app/StatusMenu.h"
+#include "app/lockkey/LockShortcut.h"
 #include "app/missing/MissingWindows.h"
 #include "app/notices/HUD.h"
 #include "app/notices/OwnWindowPlacement.h"
@@ -67,6 +68,10 @@ class AppDelegate {
     // What the engine asks of the shell: the settings, the designations, the notice screen and the
     // gate. Each answer is read when the engine asks, never copied.
     WindowMinimizer::Callbacks engineCallbacks();
+    // The triggers' hooks into the components that own those passes.
+    TriggerHooks triggerHooks();
+    // Made on first use: until the lock key is wanted, nothing watches the keyboard.
+    LockShortcut& lockShortcut();
     void applyCoverMessage();
     bool resumeAfterUpdate();
     void authenticate(const std::string& reason, std::function<void(bool)> completion);
@@ -93,6 +98,7 @@ class AppDelegate {
     std::unique_ptr<MenuActions> menuActions_;
     std::unique_ptr<StatusMenu> statusMenu_;
     std::unique_ptr<StatusItem> statusItem_;
+    std::unique_ptr<LockShortcut> lockShortcut_;
     Subscription iconSubscription_;
     bool settingsWindowOpen_ = false;
     bool isPoweringOff_ = false;

@@ -100,10 +100,12 @@ class AutoHideTriggers {
 
     bool isWatchingHotCorner() const { return hotCorner_.isWatching(); }
 
+    // "reason: hid hidden/found" on the program's log channel.
+    void logCounts(std::string_view reason, const HideCounts& counts);
+
   private:
     void hideOnScreenShare();
     void applyLockKey();
-    void logCounts(std::string_view reason, const HideCounts& counts);
     std::function<void()> hideAllQuietly();
 
     Services services_;

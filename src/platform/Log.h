@@ -5,6 +5,7 @@
 namespace nimbrel {
 
 // The program's one diagnostic channel (automatic hiding and the lock key), at the default level.
+// Lines may come from any thread; each is written whole.
 class Log {
   public:
     virtual ~Log() = default;

@@ -13,7 +13,9 @@ inline constexpr TimePoint kDistantPast = -std::numeric_limits<double>::infinity
 
 using TimerId = std::uint64_t;
 
-// The main thread's clock, queue and timers. Everything the program does runs from here.
+// The main thread's clock, queue and timers. Everything the program does runs from here. Only
+// `post` may be called from another thread (a thread of the program's own hands its results back
+// that way); everything else belongs to the main loop.
 class MainLoop {
   public:
     virtual ~MainLoop() = default;

@@ -4,11 +4,13 @@
 #include "platform/Alerts.h"
 #include "platform/AppPresenceSource.h"
 #include "platform/Application.h"
+#include "platform/BackgroundQueue.h"
 #include "platform/DockMenu.h"
 #include "platform/EventSource.h"
 #include "platform/HotKeyService.h"
 #include "platform/KeyEventMonitor.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/KeyboardTap.h"
 #include "platform/Keychain.h"
 #include "platform/LocalAuthentication.h"
 #include "platform/Localizer.h"
@@ -58,6 +60,8 @@ struct Platform {
     LoginItem& loginItem;
     SystemSettings& systemSettings;
     UpdateFramework& updates;
+    KeyboardTapService& keyboardTap;
+    BackgroundQueue& background;
 };
 
 }  // namespace nimbrel

@@ -81,6 +81,34 @@ void keyHold(SimDesktop& desktop, CommandContext& c) {
     up(desktop, k);
 }
 
+// The keyboard repeats a held combination: COUNT more key downs (1 unless given), at the current
+// time.
+void keyRepeat(SimDesktop& desktop, CommandContext& c) {
+    c.expectArgs(2, 3);
+    auto k = combo(c, 1);
+    long long count = c.has(2) ? c.integer(2) : 1;
+    if (count < 1 || count > 100) {
+        c.fail("a key repeats between 1 and 100 times, not " + c.arg(2));
+    }
+    for (long long i = 0; i < count; ++i) {
+        desktop.keyboard().keyRepeat(k.keyCode, k.modifiers, k.eventFlags);
+    }
+}
+
+// While on, the system refuses the program a keyboard tap.
+void keyTapRefuse(SimDesktop& desktop, CommandContext& c) {
+    c.expectArgs(2, 2);
+    desktop.keyboardTaps().setRefused(c.onOff(1));
+}
+
+// The system takes the program's tap out of the key stream, as after a callback that was too slow.
+void keyTapTimeout(SimDesktop& desktop, CommandContext& c) {
+    c.expectArgs(1, 1);
+    if (!desktop.keyboardTaps().disableByTimeout()) {
+        c.fail("the program has no keyboard tap");
+    }
+}
+
 template <bool taken>
 void keyTaken(SimDesktop& desktop, CommandContext& c) {
     c.expectArgs(2, 2);
@@ -89,8 +117,15 @@ void keyTaken(SimDesktop& desktop, CommandContext& c) {
 }
 
 constexpr Verb<SimDesktop> kKeyVerbs[] = {
-    {"press", keyPress}, {"down", keyDown},         {"up", keyUp},
-    {"hold", keyHold},   {"taken", keyTaken<true>}, {"free", keyTaken<false>},
+    {"press", keyPress},
+    {"down", keyDown},
+    {"up", keyUp},
+    {"hold", keyHold},
+    {"repeat", keyRepeat},
+    {"taken", keyTaken<true>},
+    {"free", keyTaken<false>},
+    {"tap-refuse", keyTapRefuse},
+    {"tap-timeout", keyTapTimeout},
 };
 
 std::vector<std::string> hotkeys(SimDesktop& desktop, CommandContext& c) {

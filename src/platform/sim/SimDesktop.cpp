@@ -34,7 +34,9 @@ SimDesktop::SimDesktop()
       alerts_(events_),
       panels_(loop_, events_, [this] { return primaryScreenHeight(); }),
       systemSettings_(events_),
-      keyboard_(world_, events_, hotKeys_, keyMonitor_, panels_, alerts_) {
+      keyboard_(world_, events_, hotKeys_, keyMonitor_, panels_, alerts_),
+      keyboardTaps_(world_, keyboard_, loop_),
+      background_(loop_) {
     panels_.setWindowLookup([this](WindowNumber number) { return hasWindowNumber(number); });
     routePointerThroughPanels();
 }
@@ -51,6 +53,7 @@ void SimDesktop::programEnded() {
     // Panels die with the process that made them.
     panels_.discardAll();
     dockMenu_.forget();
+    keyboardTaps_.forgetTap();
     keyboard_.setTap(nullptr);
     routePointerThroughPanels();
 }
@@ -64,7 +67,8 @@ Platform SimDesktop::platform(Localizer& strings) {
                     appPresence_,    keychain_,   localAuthentication_,
                     alerts_,         panels_,     textMetrics_,
                     statusBar_,      dockMenu_,   loginItem_,
-                    systemSettings_, updates_};
+                    systemSettings_, updates_,    keyboardTaps_,
+                    background_};
 }
 
 SimResult SimDesktop::addScreen(const std::string& name, Rect frame, std::optional<Rect> visible) {

@@ -10,6 +10,7 @@
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAppPresence.h"
 #include "platform/sim/SimApplication.h"
+#include "platform/sim/SimBackgroundQueue.h"
 #include "platform/sim/SimDockMenu.h"
 #include "platform/sim/SimEventLog.h"
 #include "platform/sim/SimEventSource.h"
@@ -17,6 +18,7 @@
 #include "platform/sim/SimKeyMonitor.h"
 #include "platform/sim/SimKeyboard.h"
 #include "platform/sim/SimKeyboardLayout.h"
+#include "platform/sim/SimKeyboardTaps.h"
 #include "platform/sim/SimKeychain.h"
 #include "platform/sim/SimLocalAuthentication.h"
 #include "platform/sim/SimLog.h"
@@ -78,6 +80,9 @@ class SimDesktop {
     SimSystemSettings& systemSettings() { return systemSettings_; }
     // Routes key events: the program's tap, hot keys, the lock shortcut, then the key window.
     SimKeyboard& keyboard() { return keyboard_; }
+    // The program's keyboard tap on that keyboard, and the posting of keys into it.
+    SimKeyboardTaps& keyboardTaps() { return keyboardTaps_; }
+    BackgroundQueue& background() { return background_; }
     Platform platform(Localizer& strings);
 
     // ---- Screens (rectangles in accessibility space; the first screen is the primary) ----
@@ -208,6 +213,8 @@ class SimDesktop {
     SimUpdateFramework updates_{events_};
     SimSystemSettings systemSettings_;
     SimKeyboard keyboard_;
+    SimKeyboardTaps keyboardTaps_;
+    SimBackgroundQueue background_;
 };
 
 }  // namespace nimbrel::sim

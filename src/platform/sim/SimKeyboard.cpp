@@ -1,5 +1,7 @@
 #include "platform/sim/SimKeyboard.h"
 
+#include <utility>
+
 #include "platform/sim/SimEventLog.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimKeyMonitor.h"
@@ -19,10 +21,14 @@ SimKeyboard::SimKeyboard(SimWorld& world, SimEventLog& events, SimHotKeys& hotKe
 
 SimKeyDelivery SimKeyboard::keyDown(std::uint32_t keyCode, std::uint32_t modifiers,
                                     EventModifierFlags eventFlags) {
+    return typedDown(SimKeyStroke{keyCode, modifiers, eventFlags, true});
+}
+
+SimKeyDelivery SimKeyboard::typedDown(const SimKeyStroke& stroke) {
     // The idle clock counts the hardware event, before anyone can swallow it.
     world_.recordInput(InputEventType::keyDown);
     ++downs_;
-    return route(SimKeyStroke{keyCode, modifiers, eventFlags, true});
+    return route(stroke);
 }
 
 SimKeyDelivery SimKeyboard::keyUp(std::uint32_t keyCode, std::uint32_t modifiers,
@@ -30,10 +36,29 @@ SimKeyDelivery SimKeyboard::keyUp(std::uint32_t keyCode, std::uint32_t modifiers
     return route(SimKeyStroke{keyCode, modifiers, eventFlags, false});
 }
 
+SimKeyDelivery SimKeyboard::keyRepeat(std::uint32_t keyCode, std::uint32_t modifiers,
+                                      EventModifierFlags eventFlags) {
+    SimKeyStroke stroke{keyCode, modifiers, eventFlags, true};
+    stroke.isRepeat = true;
+    return typedDown(stroke);
+}
+
+SimKeyDelivery SimKeyboard::postEvent(SimKeyStroke stroke) {
+    stroke.modifiers = 0;
+    for (auto [flag, mask] :
+         {std::pair{EventModifier::command, 0x100u}, std::pair{EventModifier::shift, 0x200u},
+          std::pair{EventModifier::option, 0x800u}, std::pair{EventModifier::control, 0x1000u}}) {
+        if (hasModifier(stroke.eventFlags, flag)) {
+            stroke.modifiers |= mask;
+        }
+    }
+    return route(stroke);
+}
+
 SimKeyDelivery SimKeyboard::route(const SimKeyStroke& stroke) {
     SimKeyDelivery delivery{stroke, SimKeyTarget::nobody, 0};
     // A copy: the tap may switch itself off while it runs.
-    if (Tap tap = tap_; tap && tap(stroke)) {
+    if (Tap tap = tap_; tap && hasTap() && tap(stroke)) {
         delivery.target = SimKeyTarget::tap;
     } else if (stroke.down ? hotKeys_.keyDown(stroke.keyCode, stroke.modifiers)
                            : hotKeys_.keyUp(stroke.keyCode, stroke.modifiers)) {
@@ -42,9 +67,9 @@ SimKeyDelivery SimKeyboard::route(const SimKeyStroke& stroke) {
         // The global hot-key service hands it to the application that holds it, and no further.
         delivery.target = SimKeyTarget::holder;
     } else if (stroke.keyCode == kLockKeyCode && stroke.modifiers == kLockModifiers) {
-        // The system's own shortcut acts on the key down; no window sees either half.
+        // The system's own shortcut acts on the first key down; no window sees any of it.
         delivery.target = SimKeyTarget::system;
-        if (stroke.down) {
+        if (stroke.down && !stroke.isRepeat) {
             events_.emit("screen locked by keys");
             world_.systemHandlers().post(SystemEvent::screenLocked);
         }

@@ -24,6 +24,10 @@ struct SimKeyStroke {
     std::uint32_t modifiers = 0;
     EventModifierFlags eventFlags = 0;
     bool down = true;
+    // A key down that the keyboard repeats while the key is held.
+    bool isRepeat = false;
+    // Written by whoever posted the event; 0 for the user's own keys.
+    std::int64_t userData = 0;
 };
 
 // Who received a key event.
@@ -68,10 +72,20 @@ class SimKeyboard {
                            EventModifierFlags eventFlags);
     SimKeyDelivery keyUp(std::uint32_t keyCode, std::uint32_t modifiers,
                          EventModifierFlags eventFlags);
+    // The keyboard repeats a held key: one more key down, marked as a repeat.
+    SimKeyDelivery keyRepeat(std::uint32_t keyCode, std::uint32_t modifiers,
+                             EventModifierFlags eventFlags);
+    // An event a program posted into the stream: it is routed like a typed one, but it is not the
+    // user's input. The stroke's hot-key modifiers are taken from its event flags.
+    SimKeyDelivery postEvent(SimKeyStroke stroke);
 
-    // The program's keyboard event tap; none by default and once the process ends.
-    void setTap(Tap tap) { tap_ = std::move(tap); }
-    bool hasTap() const { return static_cast<bool>(tap_); }
+    // The program's keyboard event tap; none by default and once the process ends. While `isOn`
+    // answers false the tap is there but sees nothing.
+    void setTap(Tap tap, std::function<bool()> isOn = {}) {
+        tap_ = std::move(tap);
+        tapIsOn_ = std::move(isOn);
+    }
+    bool hasTap() const { return tap_ && (!tapIsOn_ || tapIsOn_()); }
     // The most recent key event and where it went.
     const std::optional<SimKeyDelivery>& lastDelivery() const { return last_; }
     std::size_t keyDownCount() const { return downs_; }
@@ -79,6 +93,7 @@ class SimKeyboard {
     static std::string targetName(SimKeyTarget target);
 
   private:
+    SimKeyDelivery typedDown(const SimKeyStroke& stroke);
     SimKeyDelivery route(const SimKeyStroke& stroke);
     SimKeyDelivery routeToKeyWindow(const SimKeyStroke& stroke);
 
@@ -89,6 +104,7 @@ class SimKeyboard {
     SimPanels& panels_;
     SimAlerts& alerts_;
     Tap tap_;
+    std::function<bool()> tapIsOn_;
     std::optional<SimKeyDelivery> last_;
     std::size_t downs_ = 0;
 };

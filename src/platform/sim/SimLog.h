@@ -7,7 +7,8 @@
 
 namespace nimbrel::sim {
 
-// Every log line is an event line "log LINE".
+// Every log line is an event line "log LINE". A line from another thread of the program comes
+// while the desktop waits for that thread (SimWorkerThread, SimKeyboardTap), never beside it.
 class SimLog final : public Log {
   public:
     explicit SimLog(SimEventLog& events) : events_(events) {}

@@ -4,11 +4,22 @@
 
 namespace nimbrel::sim {
 
-void SimMainLoop::post(std::function<void()> work) {
+TimePoint SimMainLoop::now() {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+TimerId SimMainLoop::schedule(TimePoint due, Entry entry) {
     TimerId id = nextId_++;
-    Key key{now_, sequence_++, id};
-    entries_.emplace(key, Entry{std::move(work), 0, false});
+    Key key{due, sequence_++, id};
+    entries_.emplace(key, std::move(entry));
     keys_.emplace(id, key);
+    return id;
+}
+
+void SimMainLoop::post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    schedule(now_, Entry{std::move(work), 0, false, false});
 }
 
 TimerId SimMainLoop::startTimer(double interval, bool repeats, std::function<void()> fire) {
@@ -17,14 +28,17 @@ TimerId SimMainLoop::startTimer(double interval, bool repeats, std::function<voi
     if (!(interval > 0)) {
         interval = 0.0001;
     }
-    TimerId id = nextId_++;
-    Key key{now_ + interval, sequence_++, id};
-    entries_.emplace(key, Entry{std::move(fire), interval, repeats});
-    keys_.emplace(id, key);
-    return id;
+    std::lock_guard lock(mutex_);
+    return schedule(now_ + interval, Entry{std::move(fire), interval, repeats, false});
+}
+
+void SimMainLoop::runOffMain(double delay, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    schedule(now_ + (delay > 0 ? delay : 0), Entry{std::move(work), 0, false, true});
 }
 
 void SimMainLoop::cancelTimer(TimerId id) {
+    std::lock_guard lock(mutex_);
     auto it = keys_.find(id);
     if (it == keys_.end()) {
         return;
@@ -33,14 +47,34 @@ void SimMainLoop::cancelTimer(TimerId id) {
     keys_.erase(it);
 }
 
-bool SimMainLoop::runNext(TimePoint limit) {
-    if (entries_.empty()) {
-        return false;
-    }
+void SimMainLoop::discardAll() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    keys_.clear();
+}
+
+bool SimMainLoop::hasPendingWork() const {
+    std::lock_guard lock(mutex_);
+    return !entries_.empty();
+}
+
+std::size_t SimMainLoop::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::optional<SimMainLoop::Entry> SimMainLoop::takeNext(TimePoint limit, bool offMainOnly) {
+    std::lock_guard lock(mutex_);
     auto it = entries_.begin();
+    while (it != entries_.end() && offMainOnly && !it->second.offMain) {
+        ++it;
+    }
+    if (it == entries_.end()) {
+        return std::nullopt;
+    }
     auto [due, seq, id] = it->first;
     if (due > limit) {
-        return false;
+        return std::nullopt;
     }
     Entry entry = std::move(it->second);
     entries_.erase(it);
@@ -51,26 +85,51 @@ bool SimMainLoop::runNext(TimePoint limit) {
     if (entry.repeats) {
         // Rescheduled before firing, so that the work can cancel its own timer.
         Key next{due + entry.interval, sequence_++, id};
-        entries_.emplace(next, Entry{entry.work, entry.interval, true});
+        entries_.emplace(next, Entry{entry.work, entry.interval, true, false});
         keys_.emplace(id, next);
     }
-    entry.work();
+    return entry;
+}
+
+bool SimMainLoop::runNext(TimePoint limit, bool offMainOnly) {
+    auto entry = takeNext(limit, offMainOnly);
+    if (!entry) {
+        return false;
+    }
+    if (entry->offMain) {
+        worker_.runAndWait(std::move(entry->work));
+    } else {
+        entry->work();
+    }
     return true;
 }
 
 void SimMainLoop::runDue() {
-    while (runNext(now_)) {
+    while (runNext(now())) {
     }
 }
 
 void SimMainLoop::advance(double seconds) {
-    TimePoint target = now_ + (seconds > 0 ? seconds : 0);
+    TimePoint target = now() + (seconds > 0 ? seconds : 0);
     while (runNext(target)) {
     }
+    {
+        std::lock_guard lock(mutex_);
+        if (now_ < target) {
+            now_ = target;
+        }
+    }
+    runDue();
+}
+
+void SimMainLoop::elapse(double seconds) {
+    TimePoint target = now() + (seconds > 0 ? seconds : 0);
+    while (runNext(target, true)) {
+    }
+    std::lock_guard lock(mutex_);
     if (now_ < target) {
         now_ = target;
     }
-    runDue();
 }
 
 }  // namespace nimbrel::sim

@@ -109,6 +109,42 @@ TEST_F(SimKeyboardTest, TheLockShortcutLocksTheScreenOnceUnlessSomeoneTakesIt) {
     EXPECT_EQ(desktop.events().lines().size(), 1u) << "locked only the first time";
 }
 
+TEST_F(SimKeyboardTest, RepeatsAndPostedKeysGoWhereTheirKeysGoButOnlyTheUserCountsAsInput) {
+    registerHotKey("ctrl+cmd+w", 7);
+    desktop.advanceTime(10);
+    down("ctrl+cmd+q");
+    auto q = combo("ctrl+cmd+q");
+    EXPECT_EQ(desktop.keyboard().keyRepeat(q.keyCode, q.modifiers, q.eventFlags).target,
+              SimKeyTarget::system);
+    EXPECT_EQ(desktop.events().lines(), std::vector<std::string>{"screen locked by keys"})
+        << "the system acts on the first key down only";
+    auto w = combo("ctrl+cmd+w");
+    EXPECT_EQ(desktop.keyboard().keyRepeat(w.keyCode, w.modifiers, w.eventFlags).target,
+              SimKeyTarget::hotKey);
+    up("ctrl+cmd+w");
+    EXPECT_EQ(desktop.keyboard().keyDownCount(), 3u);
+
+    // A posted key carries only event flags; the hot-key service and the system still know it.
+    desktop.advanceTime(10);
+    TimePoint typed = desktop.lastInput(InputEventType::keyDown);
+    SimKeyStroke posted{q.keyCode, 0, q.eventFlags, true};
+    posted.userData = 42;
+    auto delivery = desktop.keyboard().postEvent(posted);
+    EXPECT_EQ(delivery.target, SimKeyTarget::system);
+    EXPECT_EQ(delivery.stroke.modifiers, q.modifiers);
+    EXPECT_EQ(delivery.stroke.userData, 42);
+    posted.keyCode = w.keyCode;
+    EXPECT_EQ(desktop.keyboard().postEvent(posted).target, SimKeyTarget::hotKey);
+    posted.down = false;
+    desktop.keyboard().postEvent(posted);
+    EXPECT_EQ(desktop.events().lines().size(), 2u);
+    EXPECT_EQ(desktop.keyboard().keyDownCount(), 3u);
+    EXPECT_EQ(desktop.lastInput(InputEventType::keyDown), typed) << "a posted key is no input";
+    desktop.runDue();
+    EXPECT_EQ(got, (std::vector<std::string>{"screen-locked", "pressed 7", "released 7",
+                                             "screen-locked", "pressed 7", "released 7"}));
+}
+
 TEST_F(SimKeyboardTest, TheTapSeesEveryEventFirstAndMayLetGoOfItselfWhileItRuns) {
     registerHotKey("ctrl+cmd+w", 7);
     std::vector<std::string> seen;

@@ -8,9 +8,11 @@
 #include "platform/x11/FallbackKeychain.h"
 #include "platform/x11/FileKeychain.h"
 #include "platform/x11/FileUserDefaults.h"
+#include "platform/x11/NoKeyboardTaps.h"
 #include "platform/x11/NoMenus.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
+#include "platform/x11/ThreadBackgroundQueue.h"
 #include "platform/x11/UserFolders.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppPresence.h"
@@ -102,6 +104,9 @@ struct X11Platform::Services {
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
     NoUpdateFramework updates;
+    NoKeyboardTaps keyboardTaps;
+    // Last: its thread ends before anything its work may use.
+    ThreadBackgroundQueue background;
 };
 
 std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int screenNumber) {
@@ -119,12 +124,12 @@ std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int
 X11Platform::X11Platform(std::unique_ptr<Services> services) : services_(std::move(services)) {
     Services& s = *services_;
     platform_ = std::make_unique<Platform>(Platform{
-        s.accessibility, s.workspace,   s.application,    s.notifications, s.screens,
-        s.windowList,    s.eventSource, s.defaults,       s.loop,          s.sound,
-        s.log,           s.strings,     s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
-        s.appPresence,   s.keychain,    s.authentication, s.alerts,        s.panels,
-        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings,
-        s.updates});
+        s.accessibility, s.workspace,    s.application,    s.notifications, s.screens,
+        s.windowList,    s.eventSource,  s.defaults,       s.loop,          s.sound,
+        s.log,           s.strings,      s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
+        s.appPresence,   s.keychain,     s.authentication, s.alerts,        s.panels,
+        s.textMetrics,   s.statusBar,    s.dockMenu,       s.loginItem,     s.systemSettings,
+        s.updates,       s.keyboardTaps, s.background});
 }
 
 X11Platform::~X11Platform() = default;

@@ -83,6 +83,8 @@ TEST_F(ProgramTest, HidingTheFocusedWindowParksItAndHoldingBringsItBackAsItWas) 
     Rect frame = read(bank)->frame;
     ASSERT_TRUE(focus(bank));
     ASSERT_TRUE(program.start()) << program.log();
+    // X grants no keyboard tap, so the lock key stays off; the program goes on without it.
+    EXPECT_TRUE(program.waitForLog("lockKey: could not watch keys")) << program.log();
 
     typeKeys(kHideFocused);
     EXPECT_TRUE(eventually([&] { return parked(bank); })) << program.log();
