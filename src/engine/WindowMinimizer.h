@@ -9,6 +9,7 @@
 #include "engine/CoverController.h"
 #include "engine/Designations.h"
 #include "engine/EngineObservers.h"
+#include "engine/FlashGuard.h"
 #include "engine/HiddenWindows.h"
 #include "engine/Placement.h"
 #include "engine/Summons.h"
@@ -20,6 +21,7 @@
 #include "platform/LifetimeGuard.h"
 #include "platform/Localizer.h"
 #include "platform/MainLoop.h"
+#include "platform/Panels.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 #include "settings/Uuid.h"
@@ -61,6 +63,8 @@ struct EngineServices {
     EventSource& eventSource;
     MainLoop& loop;
     const Localizer& strings;
+    // The covers and the flash guard.
+    Panels& panels;
 };
 
 // What the engine asks of the shell and tells it, given once at construction. The defaults stand
@@ -83,6 +87,9 @@ struct EngineCallbacks {
     // The gate for revealing guarded windows; answers once, on the main loop.
     std::function<void(const std::string& reason, std::function<void(bool)> completion)>
         authenticate;
+    // The text of the next cover, asked each time one is made; empty (or unset) stands for the
+    // localised default.
+    std::function<std::string()> coverMessage;
 };
 
 // The one engine that takes other applications' windows out of sight and brings them back. It owns
@@ -150,7 +157,6 @@ class WindowMinimizer {
     // was declined moments ago and nobody has asked again since.
     void summonLocked(const WindowRef& window, AttemptLog log);
 
-    void setCoverMessage(const std::string& message) { cover_->setMessage(message); }
     bool hasLocks() const { return hidden_.hasLocks(); }
     bool isLocked(ElementRef element) const { return hidden_.isLocked(element); }
 
@@ -162,10 +168,14 @@ class WindowMinimizer {
     bool isAuthenticating() const { return isAuthenticating_; }
     std::size_t attemptCount() const { return attemptCount_; }
     CoverController& cover() { return *cover_; }
+    FlashGuard& flashGuard() { return *flashGuard_; }
     WindowAccess& access() { return access_; }
 
   private:
-    void coverInPlace(const WindowRef& window, Guard guard);
+    // False when the window cannot be covered; it is then hidden another way.
+    bool coverInPlace(const WindowRef& window, Guard guard);
+    // The shell's cover message, or the localised default when it gives none.
+    std::string coverText() const;
     // Parking or minimising a covered window takes the place of its cover.
     void dropCover(ElementRef element);
     bool park(const WindowRef& window, Guard guard, std::optional<Point> origin);
@@ -209,6 +219,7 @@ class WindowMinimizer {
     HiddenWindows hidden_;
     bool isAuthenticating_ = false;
     std::unique_ptr<CoverController> cover_;
+    std::unique_ptr<FlashGuard> flashGuard_;
     std::size_t attemptCount_ = 0;
     Summons summons_;
     EngineObservers observers_;

@@ -37,7 +37,7 @@ std::optional<WindowRef> WindowMinimizer::parkedFocusedWindow(ElementRef applica
 
 std::optional<WindowRef> WindowMinimizer::lockedOutOfSight(ElementRef element) {
     const Lock* lock = hidden_.lockFor(element);
-    if (lock == nullptr || cover_->isCovered(element)) {
+    if (lock == nullptr || cover_->hasCover(element)) {
         return std::nullopt;
     }
     if (!access_.isMinimized(element).value_or(false) && access_.isOnScreen(element)) {
@@ -101,7 +101,7 @@ void WindowMinimizer::handleActivation(AppRef app) {
 bool WindowMinimizer::hasOtherWindow(ElementRef application, ElementRef except) {
     for (ElementRef candidate : access_.standardWindows(application)) {
         if (candidate != except && !access_.isMinimized(candidate).value_or(false) &&
-            !cover_->isCovered(candidate) && access_.isOnScreen(candidate)) {
+            !cover_->hasCover(candidate) && access_.isOnScreen(candidate)) {
             return true;
         }
     }

@@ -58,7 +58,7 @@ void WindowMinimizer::askToUnlock(const WindowRef& window) {
 
 bool WindowMinimizer::hasVisibleUnlockedWindow(AppRef app) {
     for (ElementRef candidate : access_.standardWindows(access_.applicationElement(app))) {
-        if (cover_->isCovered(candidate) || isLocked(candidate)) {
+        if (cover_->hasCover(candidate) || isLocked(candidate)) {
             continue;
         }
         if (!access_.isMinimized(candidate).value_or(false) && access_.isOnScreen(candidate)) {
