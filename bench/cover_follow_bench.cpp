@@ -78,6 +78,7 @@ void BM_CoverFollowStep(benchmark::State& state) {
 BENCHMARK(BM_CoverFollowStep)
     ->Arg(20)
     ->Arg(40)
+    ->Arg(100)
     ->Arg(250)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond)
