@@ -48,7 +48,7 @@ struct BusyDesktop {
         store = std::make_unique<SettingsStore>(std::move(services));
         engine = std::make_unique<WindowMinimizer>(
             EngineServices{desk.accessibility(), desk.workspace(), desk.screens(),
-                           desk.eventSource(), desk.loop(), strings});
+                           desk.eventSource(), desk.loop(), strings, desk.panels()});
         lookup = std::make_unique<BindingLookup>(*store, *engine, desk.workspace());
         screenShare = std::make_unique<ScreenShareDetector>(desk.accessibility(), desk.workspace());
         triggers = std::make_unique<AutoHideTriggers>(AutoHideTriggers::Services{

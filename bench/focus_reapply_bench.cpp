@@ -42,7 +42,7 @@ struct FocusDesktop {
         desk.runDue();
         engine = std::make_unique<WindowMinimizer>(
             EngineServices{desk.accessibility(), desk.workspace(), desk.screens(),
-                           desk.eventSource(), desk.loop(), strings});
+                           desk.eventSource(), desk.loop(), strings, desk.panels()});
         engine->startFocus(isAllowed(), Guard::unlocked);
         desk.runDue();
     }

@@ -44,7 +44,7 @@ AppDelegate::AppDelegate(Platform& platform)
     updater_ = std::make_unique<Updater>(platform.updates);
     minimizer_ = std::make_unique<WindowMinimizer>(
         EngineServices{platform.accessibility, platform.workspace, platform.screens,
-                       platform.eventSource, platform.loop, platform.strings},
+                       platform.eventSource, platform.loop, platform.strings, platform.panels},
         engineCallbacks());
     hotKeys_ = std::make_unique<HotKeyCenter>(platform.hotKeys);
     hud_ = std::make_unique<HUD>(platform.panels, platform.textMetrics, platform.screens,
@@ -90,7 +90,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     installMenus();
     wireStore();
     shortcuts_->registerHotKeys();
-    applyCoverMessage();
 
     triggers_->observeSystemEvents();
     triggers_->applyTriggerSettings();
@@ -139,6 +138,9 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
     callbacks.chosenScreen =
         guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); });
     callbacks.authenticate = weakAuthenticate();
+    // Read at every new cover, so that a changed message shows on the next one.
+    callbacks.coverMessage =
+        guard_.wrap([this]() -> std::string { return store_->coverMessage().get(); });
     callbacks.onAttempt =
         guard_.wrap([this](const std::vector<WindowRef>& windows, AttemptReason reason) {
             for (const auto& window : windows) {
@@ -168,12 +170,6 @@ LockShortcut& AppDelegate::lockShortcut() {
                 [this] { triggers_->logCounts("lockKey", triggers_->hideAllBound(false)); }));
     }
     return *lockShortcut_;
-}
-
-void AppDelegate::applyCoverMessage() {
-    const std::string& message = store_->coverMessage().get();
-    minimizer_->setCoverMessage(message.empty() ? platform_.strings.text("cover.label"_key)
-                                                : message);
 }
 
 bool AppDelegate::resumeAfterUpdate() {

@@ -72,7 +72,6 @@ class AppDelegate {
     TriggerHooks triggerHooks();
     // Made on first use: until the lock key is wanted, nothing watches the keyboard.
     LockShortcut& lockShortcut();
-    void applyCoverMessage();
     bool resumeAfterUpdate();
     void authenticate(const std::string& reason, std::function<void(bool)> completion);
     // The gate as the components are handed it: once the delegate is gone, nothing is granted.

@@ -13,6 +13,11 @@ constexpr double kMessagingTimeout = 1.0;
 constexpr double kSecondPlacementDelay = 0.5;
 }  // namespace
 
+std::string WindowMinimizer::coverText() const {
+    std::string message = callbacks_.coverMessage ? callbacks_.coverMessage() : std::string();
+    return message.empty() ? services_.strings.text("cover.label"_key) : message;
+}
+
 WindowMinimizer::WindowMinimizer(EngineServices services, Callbacks callbacks)
     : services_(services),
       callbacks_(std::move(callbacks)),
@@ -20,7 +25,9 @@ WindowMinimizer::WindowMinimizer(EngineServices services, Callbacks callbacks)
       loop_(services.loop),
       placement_(access_, services.screens, services.loop, callbacks_.chosenScreen),
       designations_(access_, services.workspace, callbacks_.onWindowNumberChanged),
-      cover_(std::make_unique<CoverController>()),
+      cover_(std::make_unique<CoverController>(access_, services.panels, services.loop,
+                                               [this] { return coverText(); })),
+      flashGuard_(std::make_unique<FlashGuard>(services.panels, services.screens, services.loop)),
       summons_(services.eventSource, services.loop),
       ownWrites_(services.loop),
       observers_(services.accessibility, services.workspace,
@@ -62,10 +69,10 @@ bool WindowMinimizer::hide(const WindowRef& window, Guard guard, HideStyle style
     summons_.noteHide();
 
     // A window is hidden one way at a time. A cover hides a window where it stands, so it only
-    // goes over one that is in sight; one that is parked or minimised stays hidden that way.
+    // goes over one that is in sight; one that is parked or minimised stays hidden that way, and
+    // one that cannot be covered is hidden the other way.
     if (style == HideStyle::cover && !access_.isMinimized(element).value_or(false) &&
-        access_.isOnScreen(element)) {
-        coverInPlace(window, guard);
+        access_.isOnScreen(element) && coverInPlace(window, guard)) {
         return true;
     }
 
@@ -85,25 +92,28 @@ bool WindowMinimizer::hide(const WindowRef& window, Guard guard, HideStyle style
     return minimize(window, Guard::unlocked, origin);
 }
 
-void WindowMinimizer::coverInPlace(const WindowRef& window, Guard guard) {
+bool WindowMinimizer::coverInPlace(const WindowRef& window, Guard guard) {
     ElementRef element = window.element;
-    cover_->cover(window);
+    if (!cover_->add(window)) {
+        return false;
+    }
     hidden_.moveToEnd(window);
     hidden_.eraseOrigin(element);
     if (guard == Guard::unlocked) {
-        return;
+        return true;
     }
     // A covered window never moves, so its lock has no origin and watches nothing; a lock left
     // over from an earlier park would park the window again under its cover.
     removeLock(element);
     hidden_.addLock(Lock{element, window.app, std::nullopt});
+    return true;
 }
 
 void WindowMinimizer::dropCover(ElementRef element) {
-    if (!cover_->isCovered(element)) {
+    if (!cover_->hasCover(element)) {
         return;
     }
-    cover_->uncover(element);
+    cover_->remove(element);
     // The cover's lock knew no origin and watched nothing; the park or minimise that replaces the
     // cover makes a lock of its own.
     removeLock(element);
@@ -171,7 +181,7 @@ void WindowMinimizer::moveFocusAway(const WindowRef& window) {
     }
     for (ElementRef candidate : access_.standardWindows(application)) {
         if (candidate == window.element || access_.isMinimized(candidate).value_or(false) ||
-            cover_->isCovered(candidate) || !access_.isOnScreen(candidate)) {
+            cover_->hasCover(candidate) || !access_.isOnScreen(candidate)) {
             continue;
         }
         access_.setBool(ax::attribute::kMain, true, candidate);
@@ -183,7 +193,7 @@ void WindowMinimizer::moveFocusAway(const WindowRef& window) {
 }
 
 bool WindowMinimizer::isConcealed(const WindowRef& window) {
-    return cover_->isCovered(window.element) || isLocked(window.element) ||
+    return cover_->hasCover(window.element) || isLocked(window.element) ||
            access_.isMinimized(window.element).value_or(false) ||
            services_.workspace.isHidden(window.app) || !access_.isOnScreen(window.element);
 }
@@ -193,7 +203,7 @@ bool WindowMinimizer::needsHide(const WindowRef& window, Guard wanted) {
     bool wantsLock = wanted == Guard::locked || callbacks_.isLockedDesignation(window);
     if (wantsLock && concealed) {
         // Out of sight but not yet guarded: it must be hidden again to become locked.
-        return !isLocked(window.element) && !cover_->isCovered(window.element);
+        return !isLocked(window.element) && !cover_->hasCover(window.element);
     }
     return !concealed;
 }
@@ -295,8 +305,8 @@ bool WindowMinimizer::revealOne(const WindowRef& window, RevealPlace place) {
     if (callbacks_.onRevealed) {
         callbacks_.onRevealed(window);
     }
-    if (cover_->isCovered(element)) {
-        cover_->uncover(element);
+    if (cover_->hasCover(element)) {
+        cover_->remove(element);
         workspace.unhide(window.app);
         if (access_.isMinimized(element).value_or(false)) {
             // Minimised by its user while covered: revealing brings it into sight all the same.

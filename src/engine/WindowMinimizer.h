@@ -9,6 +9,7 @@
 #include "engine/CoverController.h"
 #include "engine/Designations.h"
 #include "engine/EngineObservers.h"
+#include "engine/FlashGuard.h"
 #include "engine/HiddenWindows.h"
 #include "engine/OwnWrites.h"
 #include "engine/Placement.h"
@@ -21,6 +22,7 @@
 #include "platform/LifetimeGuard.h"
 #include "platform/Localizer.h"
 #include "platform/MainLoop.h"
+#include "platform/Panels.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 #include "settings/Uuid.h"
@@ -62,6 +64,8 @@ struct EngineServices {
     EventSource& eventSource;
     MainLoop& loop;
     const Localizer& strings;
+    // The covers and the flash guard.
+    Panels& panels;
 };
 
 // What the engine asks of the shell and tells it, given once at construction. The defaults stand
@@ -84,6 +88,9 @@ struct EngineCallbacks {
     // The gate for revealing guarded windows; answers once, on the main loop.
     std::function<void(const std::string& reason, std::function<void(bool)> completion)>
         authenticate;
+    // The text of the next cover, asked each time one is made; empty (or unset) stands for the
+    // localised default.
+    std::function<std::string()> coverMessage;
 };
 
 // The one engine that takes other applications' windows out of sight and brings them back. It owns
@@ -158,7 +165,6 @@ class WindowMinimizer {
     void reapplyFocus(const AppFilter& isAllowed);
     void stopFocus(std::function<void(bool)> completion);
 
-    void setCoverMessage(const std::string& message) { cover_->setMessage(message); }
     bool hasLocks() const { return hidden_.hasLocks(); }
     bool isLocked(ElementRef element) const { return hidden_.isLocked(element); }
 
@@ -170,10 +176,14 @@ class WindowMinimizer {
     bool isAuthenticating() const { return isAuthenticating_; }
     std::size_t attemptCount() const { return attemptCount_; }
     CoverController& cover() { return *cover_; }
+    FlashGuard& flashGuard() { return *flashGuard_; }
     WindowAccess& access() { return access_; }
 
   private:
-    void coverInPlace(const WindowRef& window, Guard guard);
+    // False when the window cannot be covered; it is then hidden another way.
+    bool coverInPlace(const WindowRef& window, Guard guard);
+    // The shell's cover message, or the localised default when it gives none.
+    std::string coverText() const;
     // Parking or minimising a covered window takes the place of its cover.
     void dropCover(ElementRef element);
     bool park(const WindowRef& window, Guard guard, std::optional<Point> origin);
@@ -225,6 +235,7 @@ class WindowMinimizer {
     HiddenWindows hidden_;
     bool isAuthenticating_ = false;
     std::unique_ptr<CoverController> cover_;
+    std::unique_ptr<FlashGuard> flashGuard_;
     std::size_t attemptCount_ = 0;
     Summons summons_;
     OwnWrites ownWrites_;

@@ -25,14 +25,14 @@ void WindowMinimizer::prune() {
     for (const auto& covered : std::vector<WindowRef>(cover_->covered())) {
         // What the cover's frame-following does for a window that is gone.
         if (workspace.isTerminated(covered.app) || !access_.answersRole(covered.element)) {
-            cover_->uncover(covered.element);
+            cover_->remove(covered.element);
         }
     }
     hidden_.eraseIf([&](const WindowRef& window) {
         if (workspace.isTerminated(window.app)) {
             return true;
         }
-        if (cover_->isCovered(window.element) ||
+        if (cover_->hasCover(window.element) ||
             access_.isMinimized(window.element).value_or(false) || isLocked(window.element)) {
             return false;
         }
@@ -136,7 +136,7 @@ long WindowMinimizer::applyResume(const std::vector<ResumeWindow>& windows,
             hidden = hide(*window, Guard::locked, HideStyle::outOfSight);
         } else {
             ElementRef element = window->element;
-            bool inSight = !cover_->isCovered(element) && !isLocked(element) &&
+            bool inSight = !cover_->hasCover(element) && !isLocked(element) &&
                            !access_.isMinimized(element).value_or(false) &&
                            !services_.workspace.isHidden(window->app) &&
                            access_.isOnScreen(element);
@@ -158,7 +158,7 @@ long WindowMinimizer::applyResume(const std::vector<ResumeWindow>& windows,
 void WindowMinimizer::convertCoveredForRelaunch() {
     // Cover panels die with the process: turn each covered window into a minimised one in place.
     for (const auto& window : hidden_.minimized()) {
-        if (!cover_->isCovered(window.element)) {
+        if (!cover_->hasCover(window.element)) {
             continue;
         }
         auto origin = access_.position(window.element);

@@ -37,7 +37,7 @@ std::optional<WindowRef> WindowMinimizer::parkedFocusedWindow(ElementRef applica
 
 std::optional<WindowRef> WindowMinimizer::lockedOutOfSight(ElementRef element) {
     const Lock* lock = hidden_.lockFor(element);
-    if (lock == nullptr || cover_->isCovered(element)) {
+    if (lock == nullptr || cover_->hasCover(element)) {
         return std::nullopt;
     }
     if (!access_.isMinimized(element).value_or(false) && access_.isOnScreen(element)) {
@@ -66,7 +66,7 @@ void WindowMinimizer::handleFocusChange(Pid pid) {
 }
 
 AXError WindowMinimizer::moveWindow(Point to, ElementRef element) {
-    bool watched = isLocked(element) && !cover_->isCovered(element);
+    bool watched = isLocked(element) && !cover_->hasCover(element);
     std::optional<Point> from = watched ? access_.position(element) : std::nullopt;
     AXError result = access_.setPosition(to, element);
     if (watched && result == AXError::success && from != to) {
@@ -94,6 +94,8 @@ void WindowMinimizer::handleLockedWindow(ElementRef element, const std::string& 
     bool inSight = !access_.isMinimized(element).value_or(false) && access_.isOnScreen(element);
     if (inSight) {
         parkAgain(element);
+        // Safely out of sight again: a guard put up for it may go.
+        flashGuard_->hideSoon();
     } else if (moved) {
         // Still beyond the screens: the engine's own parking, or a move nobody could see.
         return;
@@ -114,7 +116,7 @@ void WindowMinimizer::handleActivation(AppRef app) {
 bool WindowMinimizer::hasOtherWindow(ElementRef application, ElementRef except) {
     for (ElementRef candidate : access_.standardWindows(application)) {
         if (candidate != except && !access_.isMinimized(candidate).value_or(false) &&
-            !cover_->isCovered(candidate) && access_.isOnScreen(candidate)) {
+            !cover_->hasCover(candidate) && access_.isOnScreen(candidate)) {
             return true;
         }
     }

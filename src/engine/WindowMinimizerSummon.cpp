@@ -10,7 +10,11 @@ namespace nimbrel {
 void WindowMinimizer::guardActivation(AppRef app) {
     Workspace& workspace = services_.workspace;
     Pid pid = workspace.processID(app);
-    auto ofApp = [&](const Lock& lock) { return workspace.processID(lock.app) == pid; };
+    // A covered window stays where it is, under its cover, whatever its application does: the
+    // guard is for the locked windows out of sight.
+    auto ofApp = [&](const Lock& lock) {
+        return workspace.processID(lock.app) == pid && !cover_->hasCover(lock.element);
+    };
     if (std::none_of(hidden_.locks().begin(), hidden_.locks().end(), ofApp)) {
         return;
     }
@@ -20,13 +24,27 @@ void WindowMinimizer::guardActivation(AppRef app) {
     if (locks.empty()) {
         return;
     }
-    // Whatever the activation brought along goes again before anything else is decided; a
-    // covered window is still under its cover.
+    // Whatever the activation brought along goes again before anything else is decided. Where a
+    // locked window may show meanwhile (it is in sight, or the activation is about to show its
+    // hidden application) the flash guard covers its place until it is safely away.
+    bool appHidden = workspace.isHidden(app);
+    std::vector<Screen> screens = services_.screens.screens();
+    std::vector<Rect> places;
     for (const auto& lock : locks) {
-        if (!cover_->isCovered(lock.element) &&
-            !access_.isMinimized(lock.element).value_or(false)) {
-            parkAgain(lock.element);
+        if (access_.isMinimized(lock.element).value_or(false)) {
+            continue;
         }
+        auto position = access_.position(lock.element);
+        auto size = access_.size(lock.element);
+        if (position && size && (appHidden || access_.isOnScreen(lock.element))) {
+            if (auto place = FlashGuard::guardRect(Rect(*position, *size), screens)) {
+                places.push_back(*place);
+            }
+        }
+        parkAgain(lock.element);
+    }
+    if (!places.empty()) {
+        flashGuard_->show(places);
     }
     if (hasVisibleUnlockedWindow(app)) {
         // The application has windows the user may see: the activation is for those, and the
@@ -88,7 +106,7 @@ void WindowMinimizer::askToUnlock(const WindowRef& window) {
 
 bool WindowMinimizer::hasVisibleUnlockedWindow(AppRef app) {
     for (ElementRef candidate : access_.standardWindows(access_.applicationElement(app))) {
-        if (cover_->isCovered(candidate) || isLocked(candidate)) {
+        if (cover_->hasCover(candidate) || isLocked(candidate)) {
             continue;
         }
         if (!access_.isMinimized(candidate).value_or(false) && access_.isOnScreen(candidate)) {
@@ -110,7 +128,7 @@ void WindowMinimizer::keepGuardedHidden(const std::vector<WindowRef>& guarded,
                                         const std::vector<AppRef>& lockedApps) {
     for (const auto& window : guarded) {
         ElementRef element = window.element;
-        if (cover_->isCovered(element) || access_.isMinimized(element).value_or(false) ||
+        if (cover_->hasCover(element) || access_.isMinimized(element).value_or(false) ||
             !access_.isOnScreen(element)) {
             continue;
         }

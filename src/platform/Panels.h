@@ -30,7 +30,7 @@ struct Color {
 enum class PanelLevel {
     normal,       // with ordinary windows, ordered directly above the one it belongs to
     statusBar,    // above every ordinary window: notices
-    screenSaver,  // above everything, full-screen windows included: the flash guard
+    screenSaver,  // above everything, full-screen windows included: covers, the flash guard
 };
 
 // What a panel needs of the platform, fixed when it is made; each implementation maps it as it can.
@@ -71,8 +71,25 @@ struct NoticeContent {
     friend bool operator==(const NoticeContent&, const NoticeContent&) = default;
 };
 
+// A cover over another application's window: the panel's own opaque background with one short
+// message centred on it. The platform lays the message out, since the panel follows the window's
+// size; it wraps within the panel's width and is cut where the panel is too small.
+struct CoverContent {
+    std::string message;
+    FontStyle font = FontStyle::headline;
+    Color textColor = Color::white(0.6, 1);
+    friend bool operator==(const CoverContent&, const CoverContent&) = default;
+};
+
+// The flash guard: a dark, blurred, rounded plate filling the panel, which is itself clear.
+struct GuardContent {
+    Color plate = Color::white(0.1, 0.8);
+    double cornerRadius = 16;
+    friend bool operator==(const GuardContent&, const GuardContent&) = default;
+};
+
 // What a panel shows. Overlays add their own alternatives as they need them.
-using PanelContent = std::variant<std::monostate, NoticeContent>;
+using PanelContent = std::variant<std::monostate, NoticeContent, CoverContent, GuardContent>;
 
 enum class PanelMouseAction { down, drag, up };
 

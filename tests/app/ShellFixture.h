@@ -56,7 +56,7 @@ class ShellFixture : public ::testing::Test {
         };
         engine_ = std::make_unique<WindowMinimizer>(
             EngineServices{desk_.accessibility(), desk_.workspace(), desk_.screens(),
-                           desk_.eventSource(), desk_.loop(), strings_},
+                           desk_.eventSource(), desk_.loop(), strings_, desk_.panels()},
             std::move(callbacks));
         hotKeys_ = std::make_unique<HotKeyCenter>(desk_.hotKeys());
         hud_ = std::make_unique<HUD>(desk_.panels(), desk_.textMetrics(), desk_.screens(),

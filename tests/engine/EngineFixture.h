@@ -46,7 +46,7 @@ class EngineFixture : public testing::Test {
         if (!engine_) {
             engine_ = std::make_unique<WindowMinimizer>(
                 EngineServices{desk_.accessibility(), desk_.workspace(), desk_.screens(),
-                               desk_.eventSource(), desk_.loop(), strings_},
+                               desk_.eventSource(), desk_.loop(), strings_, desk_.panels()},
                 callbacks_);
         }
         return *engine_;

@@ -96,7 +96,7 @@ class Model {
         };
         engine_ = std::make_unique<WindowMinimizer>(
             EngineServices{desk_.accessibility(), desk_.workspace(), desk_.screens(),
-                           desk_.eventSource(), desk_.loop(), strings_},
+                           desk_.eventSource(), desk_.loop(), strings_, desk_.panels()},
             std::move(callbacks));
         engine_->adoptParked();
         desk_.runDue();
@@ -447,7 +447,7 @@ std::optional<std::string> disagreement(Model& m) {
     WindowMinimizer& engine = *m.engine_;
     if (auto hid = std::exchange(m.lastHide_, std::nullopt)) {
         ElementRef e = hid->first;
-        bool concealed = engine.cover().isCovered(e) || m.desk_.windowState(e)->minimized ||
+        bool concealed = engine.cover().hasCover(e) || m.desk_.windowState(e)->minimized ||
                          !m.desk_.isOnScreen(e);
         bool recorded =
             std::any_of(engine.hidden().minimized().begin(), engine.hidden().minimized().end(),
@@ -486,7 +486,7 @@ std::optional<std::string> disagreement(Model& m) {
         long tracked = count(engine.hidden().minimized(), e);
         long origins = count(engine.hidden().hiddenOrigins(), e);
         long locks = count(engine.hidden().locks(), e);
-        bool covered = engine.cover().isCovered(e);
+        bool covered = engine.cover().hasCover(e);
         const sim::SimWindow* w = m.desk_.windowState(e);
         bool minimised = w->minimized;
         bool offScreen = !m.desk_.isOnScreen(e);

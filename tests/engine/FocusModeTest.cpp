@@ -54,7 +54,7 @@ TEST_F(FocusModeTest, HidesOnlyTheWindowsInSightOfApplicationsNotAllowed) {
     EXPECT_EQ(focusHidden(), std::vector<ElementRef>{inbox});
     EXPECT_TRUE(desk_.isOnScreen(notes));
     EXPECT_TRUE(desk_.isOnScreen(radio));
-    EXPECT_TRUE(engine().cover().isCovered(covered));
+    EXPECT_TRUE(engine().cover().hasCover(covered));
     EXPECT_FALSE(engine().hidden().contains(stuck));
 
     // A window that comes into sight later is hidden by the next pass, once.

@@ -91,6 +91,37 @@ TEST_F(RevealAuthorisationTest, TheEnginesOwnMovesOfALockedWindowAreNoAttempts) 
     EXPECT_EQ(prompts_, 1);
 }
 
+TEST_F(RevealAuthorisationTest, ALockedWindowThatComesAlongWithAnActivationIsGuarded) {
+    auto flashPlates = [&] {
+        std::size_t count = 0;
+        for (const auto& panel : desk_.panels().visiblePanels()) {
+            count += panel.description.kind == PanelKind::flash ? 1 : 0;
+        }
+        return count;
+    };
+    // The application brings the window back as it comes forward, before the engine hears of
+    // either.
+    desk_.activateApp(kNotes);
+    desk_.moveWindow(secret_, {100, 100});
+    desk_.runDue();
+    EXPECT_EQ(flashPlates(), 1u) << "over the place where the locked window showed";
+    EXPECT_FALSE(desk_.isOnScreen(secret_));
+    EXPECT_EQ(prompts_, 0) << "the engine's own move is no request";
+    desk_.advanceTime(1);
+    EXPECT_EQ(flashPlates(), 0u) << "gone by itself";
+
+    // Brought back once more while the guard is up: it goes soon after the window is away.
+    desk_.activateApp(kMail);
+    desk_.activateApp(kNotes);
+    desk_.moveWindow(secret_, {100, 100});
+    desk_.runDue();
+    ASSERT_EQ(flashPlates(), 1u);
+    desk_.moveWindow(secret_, {150, 150});
+    desk_.advanceTime(0.2);
+    EXPECT_EQ(flashPlates(), 0u);
+    EXPECT_FALSE(desk_.isOnScreen(secret_));
+}
+
 struct LockedActivationCase {
     const char* name;
     double clickedBefore;  // seconds before the activation; negative: no input at all

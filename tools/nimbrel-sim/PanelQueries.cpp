@@ -74,6 +74,34 @@ std::vector<std::string> panelsQuery(sim::SimPanels& panels, CommandContext& c) 
 
 constexpr Query<sim::SimPanels> kPanelQueries[] = {{"panels", panelsQuery}};
 
+// The words a panel shows; a plate without words shows the empty text.
+std::string shownText(const PanelContent& content) {
+    if (const auto* notice = std::get_if<NoticeContent>(&content)) {
+        return notice->title.text + " | " + notice->detail.text;
+    }
+    if (const auto* cover = std::get_if<CoverContent>(&content)) {
+        return cover->message;
+    }
+    return "";
+}
+
+// `panel-text NAME kind=KIND text="T"`: the frontmost visible panel ordered directly above the
+// window, `kind=none text=""` when there is none.
+std::vector<std::string> panelTextQuery(sim::SimDesktop& desktop, CommandContext& c) {
+    c.expectArgs(1, 1);
+    const sim::SimWindow* window = desktop.windowState(c.window(0));
+    std::string line = "panel-text " + c.arg(0);
+    for (const auto& panel : desktop.panels().visiblePanels()) {
+        if (window != nullptr && window->number != 0 && panel.above == window->number) {
+            return {line + " kind=" + sim::SimPanels::kindName(panel.description.kind) +
+                    " text=" + quotedText(shownText(panel.content))};
+        }
+    }
+    return {line + " kind=none text=\"\""};
+}
+
+constexpr Query<sim::SimDesktop> kWindowPanelQueries[] = {{"panel-text", panelTextQuery}};
+
 Console::Verdict checkNoPanel(sim::SimPanels& panels, CommandContext& c) {
     c.expectArgs(1, 1);
     auto panel = panels.firstVisible(panelKind(c, c.arg(0)));
@@ -89,6 +117,7 @@ constexpr Expectation<sim::SimPanels> kPanelExpectations[] = {
 
 void registerPanelQueries(Console& console, sim::SimDesktop& desktop) {
     addQueries(console, desktop.panels(), kPanelQueries);
+    addQueries(console, desktop, kWindowPanelQueries);
     addExpectations(console, desktop.panels(), kPanelExpectations);
 }
 

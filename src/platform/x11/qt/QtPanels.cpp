@@ -47,6 +47,26 @@ void drawText(QPainter& painter, const PanelText& text) {
     layout.draw(&painter, QPointF(text.frame.x, text.frame.y));
 }
 
+// The message in the middle of the cover, each line centred, wrapped within the cover's width
+// less a margin; what does not fit a small cover is cut at its edges.
+void drawCover(QPainter& painter, const CoverContent& cover, const QRectF& area) {
+    constexpr double kMargin = 12;
+    if (cover.message.empty()) {
+        return;
+    }
+    QTextLayout layout;
+    QSizeF size = QtTextMetrics::layOut(layout, cover.message, cover.font,
+                                        std::max(1.0, area.width() - 2 * kMargin));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(
+            QPointF((area.width() - line.naturalTextWidth()) * 0.5, line.position().y()));
+    }
+    painter.setClipRect(area);
+    painter.setPen(qColor(cover.textColor, false));
+    layout.draw(&painter, QPointF(0, (area.height() - size.height()) * 0.5));
+}
+
 int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
@@ -164,6 +184,13 @@ class QtPanel::Surface final : public QWidget {
             painter.fillPath(plate, kPlate);
             drawText(painter, notice->title);
             drawText(painter, notice->detail);
+        } else if (const auto* cover = std::get_if<CoverContent>(&content)) {
+            drawCover(painter, *cover, QRectF(rect()));
+        } else if (const auto* guard = std::get_if<GuardContent>(&content)) {
+            // A translucent dark plate; the desktop behind it is not blurred here.
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
+            painter.fillPath(plate, qColor(guard->plate, false));
         }
     }
 

@@ -489,5 +489,60 @@ TEST_F(QtPanelsTest, ANoticeIsARoundedPlateWithItsTextsWhereTheyWereLaidOut) {
     EXPECT_LT(brightestDetail, brightestTitle);
 }
 
+TEST_F(QtPanelsTest, ACoverIsDarkWithItsMessageInTheMiddleAndAGuardARoundedTranslucentPlate) {
+    PanelSpec coverSpec = at(PanelLevel::screenSaver);
+    coverSpec.kind = PanelKind::cover;
+    coverSpec.opaque = true;
+    coverSpec.background = Color::white(0.08, 1);
+    coverSpec.passesClicks = false;
+    auto cover = make(coverSpec);
+    PanelSpec guardSpec = at(PanelLevel::screenSaver);
+    guardSpec.kind = PanelKind::flash;
+    auto guard = make(guardSpec);
+    ASSERT_TRUE(cover && guard);
+    cover->setContent(CoverContent{"Hidden by Nimbrel"});
+    cover->setFrame(Rect(100, 300, 400, 200), true);
+    cover->orderFrontRegardless();
+    guard->setContent(GuardContent{});
+    guard->setFrame(Rect(600, 300, 300, 200), true);
+    guard->orderFrontRegardless();
+    ASSERT_TRUE(shown(*cover) && shown(*guard));
+
+    // The rows the message is drawn on, from the top.
+    auto brightRows = [](const QImage& image) {
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 100) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    QImage drawn;
+    ASSERT_TRUE(spinUntil([&] {
+        drawn = QGuiApplication::primaryScreen()->grabWindow(cover->window()).toImage();
+        return drawn.width() == 400 && !brightRows(drawn).empty();
+    }));
+    keepScreenshot("cover-and-guard");
+    QColor fill = drawn.pixelColor(3, 3);
+    EXPECT_LT(qGray(fill.rgb()), 40);
+    EXPECT_EQ(fill.alpha(), 255);
+    auto rows = brightRows(drawn);
+    EXPECT_GT(rows.front(), 60) << "the message is centred, not at the top";
+    EXPECT_LT(rows.back(), 140);
+
+    ASSERT_TRUE(spinUntil([&] {
+        drawn = QGuiApplication::primaryScreen()->grabWindow(guard->window()).toImage();
+        return drawn.width() == 300 && drawn.pixelColor(150, 100).alpha() > 150;
+    }));
+    QColor plate = drawn.pixelColor(150, 100);
+    EXPECT_LT(qGray(plate.rgb()), 60);
+    EXPECT_LT(plate.alpha(), 255) << "translucent";
+    EXPECT_LT(drawn.pixelColor(0, 0).alpha(), 60) << "rounded corners";
+}
+
 }  // namespace
 }  // namespace nimbrel::test

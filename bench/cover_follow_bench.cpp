@@ -1,0 +1,89 @@
+// One follow step of the cover controller on the simulated desktop: 50 applications with ten
+// windows each, some of them covered, in the steady state where no window moved. The step reads
+// every covered window's minimised state and frame, so its cost should grow in step with the
+// number of covers; `perCover` shows that directly.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/WindowMinimizer.h"
+#include "platform/Localizer.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace {
+
+using namespace nimbrel;
+
+constexpr int kApps = 50;
+constexpr int kWindowsPerApp = 10;
+
+// The engine over the desktop, with the first `covered` windows (taken application by
+// application) under covers.
+struct CoveredDesktop {
+    explicit CoveredDesktop(int covered) {
+        desk.addScreen("main", {0, 0, 1440, 900});
+        std::vector<WindowRef> windows;
+        for (int a = 0; a < kApps; ++a) {
+            Pid pid = 1000 + a;
+            desk.launchApp(pid, "App " + std::to_string(a), "com.example.app" + std::to_string(a));
+            for (int w = 0; w < kWindowsPerApp; ++w) {
+                ElementRef opened;
+                desk.openWindow(pid,
+                                sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
+                                                   {double(20 * w), double(10 * a), 600, 400}),
+                                &opened);
+                const sim::SimWindow* state = desk.windowState(opened);
+                windows.push_back(WindowRef{opened, state->app, state->title});
+            }
+        }
+        desk.runDue();
+        engine = std::make_unique<WindowMinimizer>(
+            EngineServices{desk.accessibility(), desk.workspace(), desk.screens(),
+                           desk.eventSource(), desk.loop(), strings, desk.panels()});
+        // Spread over the applications, as covers over a busy desktop would be.
+        for (int i = 0; i < covered; ++i) {
+            int a = i % kApps;
+            int w = i / kApps;
+            engine->hide(windows[std::size_t(a * kWindowsPerApp + w)], Guard::unlocked,
+                         HideStyle::cover);
+        }
+    }
+
+    sim::SimDesktop desk;
+    Localizer strings{nullptr};
+    std::unique_ptr<WindowMinimizer> engine;
+};
+
+void BM_CoverFollowStep(benchmark::State& state) {
+    int covered = static_cast<int>(state.range(0));
+    CoveredDesktop desktop(covered);
+    CoverController& covers = desktop.engine->cover();
+    if (covers.covered().size() != std::size_t(covered)) {
+        state.SkipWithError("not every window could be covered");
+        return;
+    }
+    for (auto _ : state) {
+        covers.followStep();
+    }
+    if (covers.covered().size() != std::size_t(covered)) {
+        state.SkipWithError("a step dropped a cover");
+    }
+    state.counters["covers"] = double(covered);
+    state.counters["perCover"] =
+        benchmark::Counter(double(covered), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
+    state.SetComplexityN(covered);
+}
+BENCHMARK(BM_CoverFollowStep)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
