@@ -17,6 +17,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Panels.h"
 #include "platform/Screens.h"
+#include "platform/SettingsWindow.h"
 #include "platform/Sound.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemNotifications.h"
@@ -56,6 +57,7 @@ struct Platform {
     DockMenu& dockMenu;
     LoginItem& loginItem;
     SystemSettings& systemSettings;
+    SettingsWindows& settingsWindows;
 };
 
 }  // namespace nimbrel

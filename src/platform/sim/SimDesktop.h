@@ -24,6 +24,7 @@
 #include "platform/sim/SimMainLoop.h"
 #include "platform/sim/SimPanels.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSettingsWindows.h"
 #include "platform/sim/SimSound.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemNotifications.h"
@@ -74,6 +75,7 @@ class SimDesktop {
     SimDockMenu& dockMenu() { return dockMenu_; }
     SimLoginItem& loginItem() { return loginItem_; }
     SimSystemSettings& systemSettings() { return systemSettings_; }
+    SimSettingsWindows& settingsWindows() { return settingsWindows_; }
     // Routes key events: the program's tap, hot keys, the lock shortcut, then the key window.
     SimKeyboard& keyboard() { return keyboard_; }
     Platform platform(Localizer& strings);
@@ -204,6 +206,7 @@ class SimDesktop {
     SimDockMenu dockMenu_;
     SimLoginItem loginItem_;
     SimSystemSettings systemSettings_;
+    SimSettingsWindows settingsWindows_;
     SimKeyboard keyboard_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/x11/FileKeychain.h"
 #include "platform/x11/FileUserDefaults.h"
 #include "platform/x11/NoMenus.h"
+#include "platform/x11/NoSettingsWindow.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
 #include "platform/x11/UserFolders.h"
@@ -101,6 +102,7 @@ struct X11Platform::Services {
     NoDockMenu dockMenu;
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
+    NoSettingsWindows settingsWindows;
 };
 
 std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int screenNumber) {
@@ -117,12 +119,32 @@ std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int
 
 X11Platform::X11Platform(std::unique_ptr<Services> services) : services_(std::move(services)) {
     Services& s = *services_;
-    platform_ = std::make_unique<Platform>(Platform{
-        s.accessibility, s.workspace,   s.application,    s.notifications, s.screens,
-        s.windowList,    s.eventSource, s.defaults,       s.loop,          s.sound,
-        s.log,           s.strings,     s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
-        s.appPresence,   s.keychain,    s.authentication, s.alerts,        s.panels,
-        s.textMetrics,   s.statusBar,   s.dockMenu,       s.loginItem,     s.systemSettings});
+    platform_ = std::make_unique<Platform>(Platform{s.accessibility,
+                                                    s.workspace,
+                                                    s.application,
+                                                    s.notifications,
+                                                    s.screens,
+                                                    s.windowList,
+                                                    s.eventSource,
+                                                    s.defaults,
+                                                    s.loop,
+                                                    s.sound,
+                                                    s.log,
+                                                    s.strings,
+                                                    s.hotKeys,
+                                                    s.keyMonitor,
+                                                    s.keyboardLayout,
+                                                    s.appPresence,
+                                                    s.keychain,
+                                                    s.authentication,
+                                                    s.alerts,
+                                                    s.panels,
+                                                    s.textMetrics,
+                                                    s.statusBar,
+                                                    s.dockMenu,
+                                                    s.loginItem,
+                                                    s.systemSettings,
+                                                    s.settingsWindows});
 }
 
 X11Platform::~X11Platform() = default;
