@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/SettingsModel.h"
+#include "settings/ShortcutTarget.h"
+#include "ui/settings/SettingsViewContext.h"
+
+namespace nimbrel {
+
+// One shortcut of the settings window: its keys as a button that records new ones, a warning
+// when the system refused it, and for bindings their lock, whole-app and remove controls.
+// Controls are named after the row: "ID.keys", "ID.warning", "ID.lock", "ID.wholeApp",
+// "ID.remove", "ID.notInstalled".
+class ShortcutRow {
+  public:
+    struct Spec {
+        ShortcutTarget target;
+        std::string id;
+        std::string title;
+        std::string subtitle;
+        bool lockable = false;
+        // The binding's id, for the whole-app toggle and the remove button.
+        std::optional<Uuid> bindingID;
+        bool notInstalled = false;
+    };
+
+    explicit ShortcutRow(const SettingsViewContext& context) : context_(context) {}
+
+    SettingsRow build(const Spec& spec) const;
+
+  private:
+    SettingsControl keys(const Spec& spec) const;
+    SettingsControl lock(const Spec& spec) const;
+    SettingsControl wholeApp(const Spec& spec, bool isOn) const;
+
+    const SettingsViewContext& context_;
+};
+
+}  // namespace nimbrel
