@@ -97,6 +97,9 @@ struct SettingsTab {
 // The whole content of the settings window at one moment.
 struct SettingsModel {
     std::vector<SettingsTab> tabs;
+
+    // The control with that id, wherever it sits; null when there is none.
+    const SettingsControl* control(const std::string& id) const;
 };
 
 // Builds the model as it stands now; the window asks again each time it must draw afresh.

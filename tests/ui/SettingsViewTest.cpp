@@ -28,21 +28,6 @@ class SettingsViewTest : public ::testing::Test {
                                                                    {}});
     }
 
-    static const SettingsControl* find(const SettingsModel& model, const std::string& id) {
-        for (const auto& tab : model.tabs) {
-            for (const auto& section : tab.sections) {
-                for (const auto& row : section.rows) {
-                    for (const auto& control : row.controls) {
-                        if (control.id == id) {
-                            return &control;
-                        }
-                    }
-                }
-            }
-        }
-        return nullptr;
-    }
-
     Uuid designate(const std::string& bundleID, const std::string& title) {
         return store->designate({{bundleID, "App"}, std::nullopt, title});
     }
@@ -58,8 +43,8 @@ class SettingsViewTest : public ::testing::Test {
 // it until it closes); its controls must then do nothing, not reach a dead view.
 TEST_F(SettingsViewTest, ControlsOfAModelOutlivingItsViewDoNothing) {
     SettingsModel model = view->build();
-    const SettingsControl* cover = find(model, "useCover");
-    const SettingsControl* add = find(model, "shortcuts.add");
+    const SettingsControl* cover = model.control("useCover");
+    const SettingsControl* add = model.control("shortcuts.add");
     ASSERT_NE(cover, nullptr);
     ASSERT_NE(add, nullptr);
     view.reset();
@@ -89,11 +74,11 @@ TEST_F(SettingsViewTest, BindingsOfRemovedApplicationsAreMarkedWhenTheWindowAppe
     designate("com.example.gone", "Two");
     desktop.appPresence().trash("com.example.gone");
 
-    EXPECT_EQ(find(view->build(), "binding:2.notInstalled"), nullptr);
+    EXPECT_EQ(view->build().control("binding:2.notInstalled"), nullptr);
     view->appear();
     SettingsModel model = view->build();
-    EXPECT_EQ(find(model, "binding:1.notInstalled"), nullptr);
-    EXPECT_NE(find(model, "binding:2.notInstalled"), nullptr);
+    EXPECT_EQ(model.control("binding:1.notInstalled"), nullptr);
+    EXPECT_NE(model.control("binding:2.notInstalled"), nullptr);
 }
 
 TEST_F(SettingsViewTest, EveryControlHasAnIdOfItsOwn) {

@@ -33,7 +33,7 @@ SettingsModel visibleModel(ProgramHost& host, CommandContext& c) {
 }
 
 const SettingsControl& control(const SettingsModel& model, CommandContext& c) {
-    const SettingsControl* found = findSettingsControl(model, c.arg(0));
+    const SettingsControl* found = model.control(c.arg(0));
     if (found == nullptr) {
         c.fail("the settings window has no control " + c.arg(0));
     }

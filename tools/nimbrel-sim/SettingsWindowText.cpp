@@ -148,19 +148,4 @@ std::vector<std::string> describeSettings(const SettingsModel& model) {
     return lines;
 }
 
-const SettingsControl* findSettingsControl(const SettingsModel& model, const std::string& id) {
-    for (const auto& tab : model.tabs) {
-        for (const auto& section : tab.sections) {
-            for (const auto& row : section.rows) {
-                for (const auto& control : row.controls) {
-                    if (control.id == id) {
-                        return &control;
-                    }
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace nimbrel::console

@@ -13,7 +13,4 @@ namespace nimbrel::console {
 // follows its line.
 std::vector<std::string> describeSettings(const SettingsModel& model);
 
-// The control with that id; null when there is none.
-const SettingsControl* findSettingsControl(const SettingsModel& model, const std::string& id);
-
 }  // namespace nimbrel::console

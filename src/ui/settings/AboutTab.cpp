@@ -7,10 +7,7 @@ namespace nimbrel {
 SettingsTab AboutTab::build() const {
     const AboutServices& about = context_.services.about;
     const LifetimeGuard& guard = context_.guard;
-    SettingsTab tab;
-    tab.id = "about";
-    tab.title = context_.text("settings.tab.about"_key);
-    tab.symbol = "info.circle";
+    SettingsTab tab = context_.tab("about", "settings.tab.about"_key, "info.circle");
 
     SettingsSection version;
     version.id = "about";

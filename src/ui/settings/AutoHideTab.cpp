@@ -37,10 +37,7 @@ std::string joinKeywords(const std::vector<std::string>& words) {
 }  // namespace
 
 SettingsTab AutoHideTab::build() const {
-    SettingsTab tab;
-    tab.id = "autoHide";
-    tab.title = context_.text("settings.tab.autoHide"_key);
-    tab.symbol = "wand.and.stars";
+    SettingsTab tab = context_.tab("autoHide", "settings.tab.autoHide"_key, "wand.and.stars");
     tab.sections = {presentationSection(), idleCornerSection(), keywordsSection(),
                     focusModeSection()};
     return tab;
@@ -48,10 +45,8 @@ SettingsTab AutoHideTab::build() const {
 
 SettingsSection AutoHideTab::presentationSection() const {
     SettingsStore& store = context_.store();
-    SettingsSection section;
-    section.id = "presentation";
-    section.title = context_.text("settings.section.presentation"_key);
-    section.footer = context_.text("settings.presentation.footer"_key);
+    SettingsSection section = context_.section("presentation", "settings.section.presentation"_key,
+                                               "settings.presentation.footer"_key);
     section.rows = {
         settingToggleRow(context_, setting::autoHideOnMonitorChange,
                          store.autoHideOnMonitorChange(), "autoHideOnMonitorChange",
@@ -68,9 +63,7 @@ SettingsSection AutoHideTab::presentationSection() const {
 SettingsSection AutoHideTab::idleCornerSection() const {
     SettingsStore& store = context_.store();
     const LifetimeGuard& guard = context_.guard;
-    SettingsSection section;
-    section.id = "idleCorner";
-    section.title = context_.text("settings.section.idleCorner"_key);
+    SettingsSection section = context_.section("idleCorner", "settings.section.idleCorner"_key);
     auto minutesPicker = [&](const char* id, StringKey title, StringKey option, long long current,
                              auto key) {
         std::vector<SettingsChoice> options;
@@ -81,8 +74,7 @@ SettingsSection AutoHideTab::idleCornerSection() const {
                 controls::choice(guard, std::to_string(minutes), text, current == minutes,
                                  [&store, key, minutes] { store.set(key, minutes); }));
         }
-        std::string label = context_.text(title);
-        return controls::row(id, label, "", {controls::picker(id, label, std::move(options))});
+        return controls::pickerRow(id, context_.text(title), "", std::move(options));
     };
     section.rows.push_back(minutesPicker("idleMinutes", "settings.picker.idle"_key,
                                          "settings.idle.option"_key, store.idleMinutes().get(),
@@ -97,19 +89,15 @@ SettingsSection AutoHideTab::idleCornerSection() const {
                              context_.text(displayKey(corner)), store.hotCorner().get() == corner,
                              [&store, corner] { store.set(setting::hotCorner, corner); }));
     }
-    std::string cornerLabel = context_.text("settings.picker.hotCorner"_key);
-    section.rows.push_back(
-        controls::row("hotCorner", cornerLabel, "",
-                      {controls::picker("hotCorner", cornerLabel, std::move(corners))}));
+    section.rows.push_back(controls::pickerRow(
+        "hotCorner", context_.text("settings.picker.hotCorner"_key), "", std::move(corners)));
     return section;
 }
 
 SettingsSection AutoHideTab::keywordsSection() const {
     SettingsStore& store = context_.store();
-    SettingsSection section;
-    section.id = "keywords";
-    section.title = context_.text("settings.section.keywords"_key);
-    section.footer = context_.text("settings.keywords.footer"_key);
+    SettingsSection section = context_.section("keywords", "settings.section.keywords"_key,
+                                               "settings.keywords.footer"_key);
     SettingsControl field = controls::textField(
         context_.guard, "keywords", "", joinKeywords(store.keywords().get()),
         [&store](const std::string& text) { store.set(setting::keywords, splitKeywords(text)); });
@@ -121,10 +109,8 @@ SettingsSection AutoHideTab::keywordsSection() const {
 SettingsSection AutoHideTab::focusModeSection() const {
     SettingsStore& store = context_.store();
     const LifetimeGuard& guard = context_.guard;
-    SettingsSection section;
-    section.id = "focusMode";
-    section.title = context_.text("settings.section.focusMode"_key);
-    section.footer = context_.text("settings.focusMode.footer"_key);
+    SettingsSection section = context_.section("focusMode", "settings.section.focusMode"_key,
+                                               "settings.focusMode.footer"_key);
     section.rows.push_back(ShortcutRow(context_).build(
         {ShortcutTarget::fixed(ShortcutTarget::Kind::focusMode), "shortcut.focusMode",
          context_.text("settings.shortcut.focusMode.title"_key),
@@ -136,16 +122,14 @@ SettingsSection AutoHideTab::focusModeSection() const {
     for (std::size_t i = 0; i < apps.size(); ++i) {
         std::string id = "allowedApp:" + std::to_string(i + 1);
         std::string appID = apps[i].id();
-        SettingsControl remove = controls::button(
-            guard, id + ".remove", "", [&store, appID] { store.removeAllowedApp(appID); });
-        remove.symbol = "trash";
-        section.rows.push_back(controls::row(id, apps[i].name, "", {remove}));
+        section.rows.push_back(controls::row(
+            id, apps[i].name, "", {controls::removeButton(guard, id + ".remove", [&store, appID] {
+                store.removeAllowedApp(appID);
+            })}));
     }
     if (apps.empty()) {
-        section.rows.push_back(
-            controls::row("focusMode.noApps", "", "",
-                          {controls::caption("focusMode.noApps",
-                                             context_.text("settings.focusMode.noApps"_key))}));
+        section.rows.push_back(controls::captionRow(
+            "focusMode.noApps", context_.text("settings.focusMode.noApps"_key)));
     }
     // Built when it opens: it keeps only what the view owns (see the designate list).
     const SettingsViewServices* services = &context_.services;

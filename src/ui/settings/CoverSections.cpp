@@ -14,10 +14,8 @@ constexpr const char* kMouseScreen = "mouse";
 SettingsSection CoverSections::borderSection() const {
     SettingsStore& store = context_.store();
     const LifetimeGuard& guard = context_.guard;
-    SettingsSection section;
-    section.id = "border";
-    section.title = context_.text("settings.section.border"_key);
-    section.footer = context_.text("settings.border.footer"_key);
+    SettingsSection section =
+        context_.section("border", "settings.section.border"_key, "settings.border.footer"_key);
 
     BorderIndicatorStyle style = store.borderIndicatorStyle().get();
     auto styleChoice = [&](const char* id, StringKey title, BorderIndicatorStyle value) {
@@ -25,14 +23,11 @@ SettingsSection CoverSections::borderSection() const {
             store.set(setting::borderIndicatorStyle, value);
         });
     };
-    std::string styleTitle = context_.text("settings.border.style"_key);
-    section.rows.push_back(
-        controls::row("borderIndicatorStyle", styleTitle, "",
-                      {controls::picker("borderIndicatorStyle", styleTitle,
-                                        {styleChoice("full", "settings.border.style.full"_key,
-                                                     BorderIndicatorStyle::fullBorder),
-                                         styleChoice("corner", "settings.border.style.corner"_key,
-                                                     BorderIndicatorStyle::cornerMarker)})}));
+    section.rows.push_back(controls::pickerRow(
+        "borderIndicatorStyle", context_.text("settings.border.style"_key), "",
+        {styleChoice("full", "settings.border.style.full"_key, BorderIndicatorStyle::fullBorder),
+         styleChoice("corner", "settings.border.style.corner"_key,
+                     BorderIndicatorStyle::cornerMarker)}));
 
     auto colorWell = [&](const char* id, StringKey title, const std::string& hex, auto key) {
         SettingsControl well =
@@ -63,10 +58,8 @@ SettingsSection CoverSections::borderSection() const {
 SettingsSection CoverSections::coverSection() const {
     SettingsStore& store = context_.store();
     const LifetimeGuard& guard = context_.guard;
-    SettingsSection section;
-    section.id = "cover";
-    section.title = context_.text("settings.section.cover"_key);
-    section.footer = context_.text("settings.cover.footer"_key);
+    SettingsSection section =
+        context_.section("cover", "settings.section.cover"_key, "settings.cover.footer"_key);
     std::string label = context_.text("settings.cover.message.label"_key);
     section.rows.push_back(controls::row(
         "coverMessage", label, "",
@@ -108,18 +101,15 @@ SettingsRow CoverSections::screenPickerRow() const {
                                  context_.text("settings.screen.disconnected"_key, {name}), stored,
                                  name));
     }
-    std::string label = context_.text("settings.screen.label"_key);
-    return controls::row("screenChoice", label, context_.text("settings.caption.screen"_key),
-                         {controls::picker("screenChoice", label, std::move(options))});
+    return controls::pickerRow("screenChoice", context_.text("settings.screen.label"_key),
+                               context_.text("settings.caption.screen"_key), std::move(options));
 }
 
 SettingsSection CoverSections::savedCoversSection() const {
     SettingsStore& store = context_.store();
     const LifetimeGuard& guard = context_.guard;
-    SettingsSection section;
-    section.id = "savedCovers";
-    section.title = context_.text("settings.section.savedCovers"_key);
-    section.footer = context_.text("settings.savedCovers.footer"_key);
+    SettingsSection section = context_.section("savedCovers", "settings.section.savedCovers"_key,
+                                               "settings.savedCovers.footer"_key);
     const auto& covers = store.savedCovers().get();
     for (std::size_t i = 0; i < covers.size(); ++i) {
         std::string id = "savedCover:" + std::to_string(i + 1);
@@ -127,16 +117,15 @@ SettingsSection CoverSections::savedCoversSection() const {
         SettingsControl name = controls::textField(
             guard, id + ".name", context_.text("settings.savedCovers.name"_key), covers[i].name,
             [&store, coverID](const std::string& text) { store.renameSavedCover(coverID, text); });
-        SettingsControl remove = controls::button(
-            guard, id + ".remove", "", [&store, coverID] { store.removeSavedCover(coverID); });
-        remove.symbol = "trash";
-        section.rows.push_back(controls::row(id, covers[i].name, "", {name, remove}));
+        section.rows.push_back(
+            controls::row(id, covers[i].name, "",
+                          {name, controls::removeButton(guard, id + ".remove", [&store, coverID] {
+                               store.removeSavedCover(coverID);
+                           })}));
     }
     if (covers.empty()) {
-        section.rows.push_back(
-            controls::row("savedCovers.empty", "", "",
-                          {controls::caption("savedCovers.empty",
-                                             context_.text("settings.savedCovers.empty"_key))}));
+        section.rows.push_back(controls::captionRow(
+            "savedCovers.empty", context_.text("settings.savedCovers.empty"_key)));
     }
     return section;
 }

@@ -5,10 +5,7 @@
 namespace nimbrel {
 
 SettingsTab SecurityTab::build() const {
-    SettingsTab tab;
-    tab.id = "security";
-    tab.title = context_.text("settings.tab.security"_key);
-    tab.symbol = "lock.shield";
+    SettingsTab tab = context_.tab("security", "settings.tab.security"_key, "lock.shield");
     tab.sections = {passwordSection(), lockBehaviorSection()};
     return tab;
 }
@@ -18,10 +15,8 @@ SettingsSection SecurityTab::passwordSection() const {
     const LifetimeGuard& guard = context_.guard;
     bool isSet = store.hasAppPassword().get();
     bool isMissing = store.appPasswordMissing().get();
-    SettingsSection section;
-    section.id = "password";
-    section.title = context_.text("settings.section.password"_key);
-    section.footer = context_.text("settings.password.footer"_key);
+    SettingsSection section = context_.section("password", "settings.section.password"_key,
+                                               "settings.password.footer"_key);
     SettingsRow row = controls::row("password", "", "", {});
     if (isSet || isMissing) {
         row.controls.push_back(controls::label(
@@ -45,9 +40,7 @@ SettingsSection SecurityTab::passwordSection() const {
 }
 
 SettingsSection SecurityTab::lockBehaviorSection() const {
-    SettingsSection section;
-    section.id = "lockBehavior";
-    section.title = context_.text("settings.section.lockBehavior"_key);
+    SettingsSection section = context_.section("lockBehavior", "settings.section.lockBehavior"_key);
     SettingsControl quit;
     quit.kind = SettingsControl::Kind::button;
     quit.role = SettingsControl::Role::quitApplication;

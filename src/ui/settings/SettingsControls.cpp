@@ -85,4 +85,22 @@ SettingsRow row(std::string id, std::string title, std::string subtitle,
     return SettingsRow{std::move(id), std::move(title), std::move(subtitle), std::move(controls)};
 }
 
+SettingsControl removeButton(const LifetimeGuard& guard, std::string id,
+                             std::function<void()> onPress) {
+    SettingsControl control = button(guard, std::move(id), "", std::move(onPress));
+    control.symbol = "trash";
+    return control;
+}
+
+SettingsRow pickerRow(std::string id, std::string title, std::string subtitle,
+                      std::vector<SettingsChoice> options) {
+    SettingsControl control = picker(id, title, std::move(options));
+    return row(std::move(id), std::move(title), std::move(subtitle), {std::move(control)});
+}
+
+SettingsRow captionRow(std::string id, std::string text) {
+    SettingsControl control = caption(id, std::move(text));
+    return row(std::move(id), "", "", {std::move(control)});
+}
+
 }  // namespace nimbrel::controls

@@ -31,5 +31,13 @@ SettingsControl textField(const LifetimeGuard& guard, std::string id, std::strin
                           std::string text, std::function<void(const std::string&)> onCommit);
 SettingsRow row(std::string id, std::string title, std::string subtitle,
                 std::vector<SettingsControl> controls);
+// A bin that takes an entry out of its list.
+SettingsControl removeButton(const LifetimeGuard& guard, std::string id,
+                             std::function<void()> onPress);
+// A row that is one picker, both with the same title.
+SettingsRow pickerRow(std::string id, std::string title, std::string subtitle,
+                      std::vector<SettingsChoice> options);
+// A row that is one caption: what an empty list shows.
+SettingsRow captionRow(std::string id, std::string text);
 
 }  // namespace nimbrel::controls

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +23,19 @@ struct SettingsViewContext {
     const Localizer& strings() const { return services.strings; }
     std::string text(StringKey key, const std::vector<StringArg>& args = {}) const {
         return services.strings.text(key, args);
+    }
+    // An empty tab with its title and symbol.
+    SettingsTab tab(std::string id, StringKey title, std::string symbol) const {
+        return SettingsTab{std::move(id), text(title), std::move(symbol), {}};
+    }
+    // An empty section, with its heading and footer when it has them.
+    SettingsSection section(std::string id, std::optional<StringKey> title,
+                            std::optional<StringKey> footer = std::nullopt) const {
+        SettingsSection made;
+        made.id = std::move(id);
+        made.title = title ? text(*title) : std::string();
+        made.footer = footer ? text(*footer) : std::string();
+        return made;
     }
 };
 

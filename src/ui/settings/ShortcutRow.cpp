@@ -26,9 +26,8 @@ SettingsRow ShortcutRow::build(const Spec& spec) const {
         row.controls.push_back(wholeApp(spec, isWholeApp));
         Uuid id = *spec.bindingID;
         SettingsControl remove =
-            controls::button(context_.guard, spec.id + ".remove", "",
-                             [&store, id] { store.requestRemoveBinding(id, [](bool) {}); });
-        remove.symbol = "trash";
+            controls::removeButton(context_.guard, spec.id + ".remove",
+                                   [&store, id] { store.requestRemoveBinding(id, [](bool) {}); });
         remove.help = context_.text("settings.shortcut.removeHelp"_key);
         row.controls.push_back(std::move(remove));
     }

@@ -48,9 +48,7 @@ std::string presetID(std::uint32_t mask) {
 }  // namespace
 
 SettingsSection ShortcutsSection::build() const {
-    SettingsSection section;
-    section.id = "shortcuts";
-    section.title = context_.text("settings.section.shortcuts"_key);
+    SettingsSection section = context_.section("shortcuts", "settings.section.shortcuts"_key);
     ShortcutRow rows(context_);
     for (const auto& fixed : kFixedRows) {
         section.rows.push_back(

@@ -7,10 +7,8 @@
 namespace nimbrel {
 
 SettingsTab ShortcutsTab::build() const {
-    SettingsTab tab;
-    tab.id = "hidden";
-    tab.title = context_.text("settings.tab.hidden"_key);
-    tab.symbol = "rectangle.on.rectangle.slash";
+    SettingsTab tab =
+        context_.tab("hidden", "settings.tab.hidden"_key, "rectangle.on.rectangle.slash");
     tab.sections.push_back(ShortcutsSection(context_).build());
     tab.sections.push_back(behaviorSection());
     tab.sections.push_back(appearSection());
@@ -23,10 +21,8 @@ SettingsTab ShortcutsTab::build() const {
 
 SettingsSection ShortcutsTab::behaviorSection() const {
     SettingsStore& store = context_.store();
-    SettingsSection section;
-    section.id = "behavior";
-    section.title = context_.text("settings.section.behavior"_key);
-    section.footer = context_.text("settings.behavior.footer"_key);
+    SettingsSection section = context_.section("behavior", "settings.section.behavior"_key,
+                                               "settings.behavior.footer"_key);
     SettingsControl hold = controls::slider(
         context_.guard, "holdDuration", context_.text("settings.holdDuration.label"_key),
         store.holdDuration().get(), rule::HoldSeconds::kMinimum, rule::HoldSeconds::kMaximum, 0.25,
@@ -57,9 +53,8 @@ SettingsSection ShortcutsTab::behaviorSection() const {
 
 SettingsSection ShortcutsTab::appearSection() const {
     SettingsStore& store = context_.store();
-    SettingsSection section;
-    section.id = "appear";
-    section.footer = context_.text("settings.hidden.footer"_key);
+    SettingsSection section =
+        context_.section("appear", std::nullopt, "settings.hidden.footer"_key);
     section.rows.push_back(
         settingToggleRow(context_, setting::hideWhenAppears, store.hideWhenAppears(),
                          "hideWhenAppears", "settings.toggle.hideWhenAppears"_key,
