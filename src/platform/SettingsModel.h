@@ -48,7 +48,7 @@ struct SettingsControl {
     bool enabled = true;
     // A button of a group that shows the current choice.
     bool selected = false;
-    // The shortcut could not be made live: drawn with a warning symbol and `help` saying why.
+    // The shortcut could not be made live: drawn with a warning symbol, `help` saying why.
     bool warning = false;
     // The shortcut's button waits for a key combination.
     bool recording = false;

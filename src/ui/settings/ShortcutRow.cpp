@@ -7,12 +7,6 @@ namespace nimbrel {
 SettingsRow ShortcutRow::build(const Spec& spec) const {
     SettingsStore& store = context_.store();
     SettingsRow row = controls::row(spec.id, spec.title, spec.subtitle, {keys(spec)});
-    if (store.unavailable().get().count(spec.target) != 0) {
-        SettingsControl warning = controls::label(spec.id + ".warning", "");
-        warning.symbol = "exclamationmark.triangle.fill";
-        warning.help = context_.text("settings.shortcut.conflictHelp"_key);
-        row.controls.push_back(std::move(warning));
-    }
     if (spec.lockable) {
         row.controls.push_back(lock(spec));
     }
@@ -50,6 +44,9 @@ SettingsControl ShortcutRow::keys(const Spec& spec) const {
     const auto& recording = store.recording().get();
     control.recording = recording && *recording == target;
     control.warning = store.unavailable().get().count(target) != 0;
+    if (control.warning) {
+        control.help = context_.text("settings.shortcut.conflictHelp"_key);
+    }
     if (control.recording) {
         control.text = context_.text("settings.shortcut.pressKey"_key);
     } else if (auto combo = store.combo(target)) {

@@ -9,10 +9,10 @@
 
 namespace nimbrel {
 
-// One shortcut of the settings window: its keys as a button that records new ones, a warning
-// when the system refused it, and for bindings their lock, whole-app and remove controls.
-// Controls are named after the row: "ID.keys", "ID.warning", "ID.lock", "ID.wholeApp",
-// "ID.remove", "ID.notInstalled".
+// One shortcut of the settings window: its keys as a button that records new ones (marked with
+// the warning, and its help, while the system refuses them), its lock, and for bindings their
+// whole-app and remove controls. Controls are named after the row: "ID.keys", "ID.lock",
+// "ID.wholeApp", "ID.wholeAppMark", "ID.remove", "ID.notInstalled".
 class ShortcutRow {
   public:
     struct Spec {
