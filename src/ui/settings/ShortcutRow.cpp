@@ -4,29 +4,29 @@
 
 namespace nimbrel {
 
-SettingsRow ShortcutRow::build(const Spec& spec) const {
+SettingsRow ShortcutRow::build(const Content& content) const {
     SettingsStore& store = context_.store();
-    SettingsRow row = controls::row(spec.id, spec.title, spec.subtitle, {keys(spec)});
-    if (spec.lockable) {
-        row.controls.push_back(lock(spec));
+    SettingsRow row = controls::row(content.id, content.title, content.subtitle, {keys(content)});
+    if (content.lockable) {
+        row.controls.push_back(lock(content));
     }
-    if (spec.bindingID) {
-        auto binding = store.binding(*spec.bindingID);
+    if (content.bindingID) {
+        auto binding = store.binding(*content.bindingID);
         bool isWholeApp = binding && binding->wholeApp;
         if (isWholeApp) {
-            row.controls.push_back(controls::caption(spec.id + ".wholeAppMark",
+            row.controls.push_back(controls::caption(content.id + ".wholeAppMark",
                                                      context_.text("settings.wholeApp"_key)));
         }
-        row.controls.push_back(wholeApp(spec, isWholeApp));
-        Uuid id = *spec.bindingID;
+        row.controls.push_back(wholeApp(content, isWholeApp));
+        Uuid id = *content.bindingID;
         SettingsControl remove =
-            controls::removeButton(context_.guard, spec.id + ".remove",
+            controls::removeButton(context_.guard, content.id + ".remove",
                                    [&store, id] { store.requestRemoveBinding(id, [](bool) {}); });
         remove.help = context_.text("settings.shortcut.removeHelp"_key);
         row.controls.push_back(std::move(remove));
     }
-    if (spec.notInstalled) {
-        SettingsControl mark = controls::caption(spec.id + ".notInstalled",
+    if (content.notInstalled) {
+        SettingsControl mark = controls::caption(content.id + ".notInstalled",
                                                  context_.text("settings.notInstalled"_key));
         mark.help = context_.text("settings.notInstalled.help"_key);
         row.controls.push_back(std::move(mark));
@@ -34,13 +34,13 @@ SettingsRow ShortcutRow::build(const Spec& spec) const {
     return row;
 }
 
-SettingsControl ShortcutRow::keys(const Spec& spec) const {
+SettingsControl ShortcutRow::keys(const Content& content) const {
     SettingsStore& store = context_.store();
-    ShortcutTarget target = spec.target;
+    ShortcutTarget target = content.target;
     SettingsControl control;
     control.kind = SettingsControl::Kind::shortcut;
-    control.id = spec.id + ".keys";
-    control.title = spec.title;
+    control.id = content.id + ".keys";
+    control.title = content.title;
     const auto& recording = store.recording().get();
     control.recording = recording && *recording == target;
     control.warning = store.unavailable().get().count(target) != 0;
@@ -56,13 +56,13 @@ SettingsControl ShortcutRow::keys(const Spec& spec) const {
     return control;
 }
 
-SettingsControl ShortcutRow::lock(const Spec& spec) const {
+SettingsControl ShortcutRow::lock(const Content& content) const {
     SettingsStore& store = context_.store();
-    ShortcutTarget target = spec.target;
+    ShortcutTarget target = content.target;
     bool locked = store.isLocked(target);
     // The store asks the gate before a lock comes off, and asks nothing when nothing would change.
     SettingsControl control =
-        controls::toggle(context_.guard, spec.id + ".lock", "", locked,
+        controls::toggle(context_.guard, content.id + ".lock", "", locked,
                          [&store, target](bool on) { store.requestSetLocked(on, target); });
     control.symbol = "lock.fill";
     control.help = context_.text(locked ? "settings.shortcut.lockHelp.on"_key
@@ -70,11 +70,11 @@ SettingsControl ShortcutRow::lock(const Spec& spec) const {
     return control;
 }
 
-SettingsControl ShortcutRow::wholeApp(const Spec& spec, bool isOn) const {
+SettingsControl ShortcutRow::wholeApp(const Content& content, bool isOn) const {
     SettingsStore& store = context_.store();
-    Uuid id = *spec.bindingID;
+    Uuid id = *content.bindingID;
     SettingsControl control =
-        controls::toggle(context_.guard, spec.id + ".wholeApp", "", isOn, [&store, id](bool on) {
+        controls::toggle(context_.guard, content.id + ".wholeApp", "", isOn, [&store, id](bool on) {
             // The store only flips; a toggle set to what it already shows changes nothing.
             auto binding = store.binding(id);
             if (binding && binding->wholeApp != on) {

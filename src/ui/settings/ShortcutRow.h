@@ -15,7 +15,7 @@ namespace nimbrel {
 // "ID.wholeApp", "ID.wholeAppMark", "ID.remove", "ID.notInstalled".
 class ShortcutRow {
   public:
-    struct Spec {
+    struct Content {
         ShortcutTarget target;
         std::string id;
         std::string title;
@@ -28,12 +28,12 @@ class ShortcutRow {
 
     explicit ShortcutRow(const SettingsViewContext& context) : context_(context) {}
 
-    SettingsRow build(const Spec& spec) const;
+    SettingsRow build(const Content& content) const;
 
   private:
-    SettingsControl keys(const Spec& spec) const;
-    SettingsControl lock(const Spec& spec) const;
-    SettingsControl wholeApp(const Spec& spec, bool isOn) const;
+    SettingsControl keys(const Content& content) const;
+    SettingsControl lock(const Content& content) const;
+    SettingsControl wholeApp(const Content& content, bool isOn) const;
 
     const SettingsViewContext& context_;
 };
