@@ -233,10 +233,4 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
     return false;
 }
 
-void AppDelegate::openSettings() {
-    // One settings window for the life of the process, reused on every call.
-    settingsWindowOpen_ = true;
-    platform_.application.activateIgnoringOtherApps();
-}
-
 }  // namespace nimbrel

@@ -24,6 +24,7 @@
 #include "platform/Platform.h"
 #include "protection/AccessProtection.h"
 #include "settings/SettingsStore.h"
+#include "ui/settings/SettingsView.h"
 
 namespace nimbrel {
 
@@ -46,6 +47,8 @@ class AppDelegate {
     // windows stay hidden and the program lets go of the rest.
     void endForSession();
 
+    // Shows the settings window, made on first use and kept for the life of the process, on the
+    // screen chosen for notices.
     void openSettings();
 
     // Sees every answer of the authentication gate (the console reports them).
@@ -55,7 +58,7 @@ class AppDelegate {
     WindowMinimizer& minimizer() { return *minimizer_; }
     AutoHideTriggers& triggers() { return *triggers_; }
     bool isScreenSharing() { return screenShare_->isScreenSharing(); }
-    bool isSettingsWindowOpen() const { return settingsWindowOpen_; }
+    bool isSettingsWindowOpen() const { return settingsWindow_ && settingsWindow_->isVisible(); }
     AttemptsLog& attempts() { return *attempts_; }
     Updater& updater() { return *updater_; }
     MissingWindows& missingWindows() { return *missingWindows_; }
@@ -72,6 +75,10 @@ class AppDelegate {
     TriggerHooks triggerHooks();
     // Made on first use: until the lock key is wanted, nothing watches the keyboard.
     LockShortcut& lockShortcut();
+    SettingsViewServices settingsViewServices();
+    // The settings window's list of open windows designates one as the designate shortcut does;
+    // a window designated already stays as it is.
+    void designateFromSettings(const WindowRef& window);
     bool resumeAfterUpdate();
     void authenticate(const std::string& reason, std::function<void(bool)> completion);
     // The gate as the components are handed it: once the delegate is gone, nothing is granted.
@@ -99,7 +106,8 @@ class AppDelegate {
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<LockShortcut> lockShortcut_;
     Subscription iconSubscription_;
-    bool settingsWindowOpen_ = false;
+    std::unique_ptr<SettingsView> settingsView_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     bool isPoweringOff_ = false;
     bool relaunchingForUpdate_ = false;
     Subscription powerOffSubscription_;

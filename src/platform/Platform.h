@@ -19,6 +19,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Panels.h"
 #include "platform/Screens.h"
+#include "platform/SettingsWindow.h"
 #include "platform/Sound.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemNotifications.h"
@@ -62,6 +63,7 @@ struct Platform {
     UpdateFramework& updates;
     KeyboardTapService& keyboardTap;
     BackgroundQueue& background;
+    SettingsWindows& settingsWindows;
 };
 
 }  // namespace nimbrel

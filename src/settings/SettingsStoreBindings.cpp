@@ -118,6 +118,10 @@ void SettingsStore::updateTitle(const Uuid& id, const std::string& title) {
 }
 
 void SettingsStore::requestSetLocked(bool locked, const ShortcutTarget& target) {
+    // A lock already as asked weakens nothing, so nobody is asked.
+    if (isLocked(target) == locked) {
+        return;
+    }
     if (locked) {
         setLocked(true, target);
         return;
@@ -138,6 +142,9 @@ void SettingsStore::setLocked(bool locked, const ShortcutTarget& target) {
         return;
     }
     editBinding(target.id, [&](WindowBinding& b) {
+        if (b.locked == locked) {
+            return false;
+        }
         b.locked = locked;
         return true;
     });

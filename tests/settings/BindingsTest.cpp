@@ -147,6 +147,22 @@ TEST_F(StoreFixture, TurningALockOffAsksAndTurningItOnDoesNot) {
     EXPECT_FALSE(store->isLocked(ShortcutTarget::fixed(ShortcutTarget::Kind::all)));
 }
 
+// Turning off a lock that is off weakens nothing: nobody is asked and nothing is written, for
+// the focused-window shortcut, a binding, and an id no binding has.
+TEST_F(StoreFixture, ALockAlreadyAsAskedAsksNothingAndSavesNothing) {
+    auto store = makeStore();
+    Uuid id = store->designate({{"com.bank", "Bank"}, 7, "Account"});
+    auto before = defaults.data(SettingsStore::kDefaultsKey);
+    for (const ShortcutTarget& target :
+         {ShortcutTarget::fixed(ShortcutTarget::Kind::focused), ShortcutTarget::window(id),
+          ShortcutTarget::window(Uuid{})}) {
+        store->requestSetLocked(false, target);
+        store->setLocked(false, target);
+    }
+    EXPECT_TRUE(auth.reasons.empty());
+    EXPECT_EQ(defaults.data(SettingsStore::kDefaultsKey), before);
+}
+
 TEST_F(StoreFixture, WideningALockedBindingIsFreeNarrowingItAsks) {
     auto store = makeStore();
     Uuid id = store->designate({{"com.bank", "Bank"}, 7, "Account"});

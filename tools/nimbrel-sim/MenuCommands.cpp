@@ -5,6 +5,7 @@
 
 #include "CommandFamily.h"
 #include "Console.h"
+#include "LineClaims.h"
 #include "ProgramHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimMenuText.h"
@@ -120,30 +121,12 @@ constexpr Verb<ProgramHost> kMenuCommands[] = {
     {"dock click", dockClick},
 };
 
-const std::string* lineContaining(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines) {
-        if (line.find(text) != std::string::npos) {
-            return &line;
-        }
-    }
-    return nullptr;
-}
-
 Console::Verdict menuExpectation(ProgramHost& host, CommandContext& c) {
-    std::string text = c.rest(0);
-    auto lines = sim::describeMenu(openStatusMenu(host, c));
-    std::string all;
-    for (const auto& line : lines) {
-        all += (all.empty() ? "" : " | ") + line;
-    }
-    return Console::Verdict{lineContaining(lines, text) != nullptr, all};
+    return someLineContains(sim::describeMenu(openStatusMenu(host, c)), c.rest(0));
 }
 
 Console::Verdict noMenuExpectation(ProgramHost& host, CommandContext& c) {
-    std::string text = c.rest(0);
-    auto lines = sim::describeMenu(openStatusMenu(host, c));
-    const std::string* line = lineContaining(lines, text);
-    return Console::Verdict{line == nullptr, line != nullptr ? *line : ""};
+    return noLineContains(sim::describeMenu(openStatusMenu(host, c)), c.rest(0));
 }
 
 constexpr Expectation<ProgramHost> kMenuExpectations[] = {

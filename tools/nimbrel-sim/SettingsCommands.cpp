@@ -142,7 +142,14 @@ const std::map<std::string, Setter>& setters() {
              [](SettingsStore& s, CommandContext& c) {
                  s.setScreenChoice(c.arg(1), c.has(2) ? c.arg(2) : c.arg(1));
              }},
+            // The lock of the focused-window shortcut comes off only through the gate, as the
+            // window's lock toggle takes it off.
+            {"lockFocused",
+             [](SettingsStore& s, CommandContext& c) {
+                 s.requestSetLocked(c.onOff(1), ShortcutTarget::fixed(Kind::focused));
+             }},
         };
+// A setting with an entry of its own above keeps it: emplace leaves an existing key alone.
 #define NIMBREL_CONSOLE_SETTER(Type, name, fallback, change, Rule) \
     if (auto setter = setterFor(setting::name)) {                  \
         all.emplace(#name, std::move(setter));                     \

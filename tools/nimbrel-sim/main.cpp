@@ -15,6 +15,7 @@
 #include "PanelQueries.h"
 #include "ProgramCommands.h"
 #include "ProgramHost.h"
+#include "SettingsWindowCommands.h"
 #include "UnavailableCommands.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     console::ProgramHost program(desktop);
     console::registerProgramCommands(console, desktop, program);
     console::registerMenuCommands(console, program);
+    console::registerSettingsWindowCommands(console, program);
 
     std::vector<std::string> sources(argv + 1, argv + argc);
     if (sources.empty()) {

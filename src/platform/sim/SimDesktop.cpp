@@ -34,6 +34,7 @@ SimDesktop::SimDesktop()
       alerts_(events_),
       panels_(loop_, events_, [this] { return primaryScreenHeight(); }),
       systemSettings_(events_),
+      settingsWindows_(screens_),
       keyboard_(world_, events_, hotKeys_, keyMonitor_, panels_, alerts_),
       keyboardTaps_(world_, keyboard_, loop_),
       background_(loop_) {
@@ -59,16 +60,35 @@ void SimDesktop::programEnded() {
 }
 
 Platform SimDesktop::platform(Localizer& strings) {
-    return Platform{accessibility_,  workspace_,  application_,
-                    notifications_,  screens_,    windowList_,
-                    eventSource_,    defaults_,   loop_,
-                    sound_,          log_,        strings,
-                    hotKeys_,        keyMonitor_, keyboardLayout_,
-                    appPresence_,    keychain_,   localAuthentication_,
-                    alerts_,         panels_,     textMetrics_,
-                    statusBar_,      dockMenu_,   loginItem_,
-                    systemSettings_, updates_,    keyboardTaps_,
-                    background_};
+    return Platform{accessibility_,
+                    workspace_,
+                    application_,
+                    notifications_,
+                    screens_,
+                    windowList_,
+                    eventSource_,
+                    defaults_,
+                    loop_,
+                    sound_,
+                    log_,
+                    strings,
+                    hotKeys_,
+                    keyMonitor_,
+                    keyboardLayout_,
+                    appPresence_,
+                    keychain_,
+                    localAuthentication_,
+                    alerts_,
+                    panels_,
+                    textMetrics_,
+                    statusBar_,
+                    dockMenu_,
+                    loginItem_,
+                    systemSettings_,
+                    updates_,
+                    keyboardTaps_,
+                    background_,
+                    settingsWindows_};
 }
 
 SimResult SimDesktop::addScreen(const std::string& name, Rect frame, std::optional<Rect> visible) {

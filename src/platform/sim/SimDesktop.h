@@ -26,6 +26,7 @@
 #include "platform/sim/SimMainLoop.h"
 #include "platform/sim/SimPanels.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSettingsWindows.h"
 #include "platform/sim/SimSound.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemNotifications.h"
@@ -78,6 +79,7 @@ class SimDesktop {
     SimLoginItem& loginItem() { return loginItem_; }
     SimUpdateFramework& updates() { return updates_; }
     SimSystemSettings& systemSettings() { return systemSettings_; }
+    SimSettingsWindows& settingsWindows() { return settingsWindows_; }
     // Routes key events: the program's tap, hot keys, the lock shortcut, then the key window.
     SimKeyboard& keyboard() { return keyboard_; }
     // The program's keyboard tap on that keyboard, and the posting of keys into it.
@@ -212,6 +214,7 @@ class SimDesktop {
     SimLoginItem loginItem_;
     SimUpdateFramework updates_{events_};
     SimSystemSettings systemSettings_;
+    SimSettingsWindows settingsWindows_;
     SimKeyboard keyboard_;
     SimKeyboardTaps keyboardTaps_;
     SimBackgroundQueue background_;

@@ -10,6 +10,7 @@
 #include "platform/x11/FileUserDefaults.h"
 #include "platform/x11/NoKeyboardTaps.h"
 #include "platform/x11/NoMenus.h"
+#include "platform/x11/NoSettingsWindow.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
 #include "platform/x11/ThreadBackgroundQueue.h"
@@ -104,6 +105,7 @@ struct X11Platform::Services {
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
     NoUpdateFramework updates;
+    NoSettingsWindows settingsWindows;
     NoKeyboardTaps keyboardTaps;
     // Last: its thread ends before anything its work may use.
     ThreadBackgroundQueue background;
@@ -124,12 +126,12 @@ std::unique_ptr<X11Platform> X11Platform::make(xcb_connection_t* connection, int
 X11Platform::X11Platform(std::unique_ptr<Services> services) : services_(std::move(services)) {
     Services& s = *services_;
     platform_ = std::make_unique<Platform>(Platform{
-        s.accessibility, s.workspace,    s.application,    s.notifications, s.screens,
-        s.windowList,    s.eventSource,  s.defaults,       s.loop,          s.sound,
-        s.log,           s.strings,      s.hotKeys,        s.keyMonitor,    s.keyboardLayout,
-        s.appPresence,   s.keychain,     s.authentication, s.alerts,        s.panels,
-        s.textMetrics,   s.statusBar,    s.dockMenu,       s.loginItem,     s.systemSettings,
-        s.updates,       s.keyboardTaps, s.background});
+        s.accessibility, s.workspace,    s.application,    s.notifications,  s.screens,
+        s.windowList,    s.eventSource,  s.defaults,       s.loop,           s.sound,
+        s.log,           s.strings,      s.hotKeys,        s.keyMonitor,     s.keyboardLayout,
+        s.appPresence,   s.keychain,     s.authentication, s.alerts,         s.panels,
+        s.textMetrics,   s.statusBar,    s.dockMenu,       s.loginItem,      s.systemSettings,
+        s.updates,       s.keyboardTaps, s.background,     s.settingsWindows});
 }
 
 X11Platform::~X11Platform() = default;
