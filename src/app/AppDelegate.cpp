@@ -52,6 +52,8 @@ AppDelegate::AppDelegate(Platform& platform)
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
+    appearPass_ = std::make_unique<AppearPass>(AppearPass::Services{
+        *store_, *minimizer_, platform.accessibility, platform.workspace, platform.loop});
     missingWindows_ = std::make_unique<MissingWindows>(
         MissingWindows::Services{*store_, *minimizer_, platform.accessibility, platform.workspace,
                                  platform.eventSource, platform.loop, platform.strings,
@@ -99,7 +101,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     updater_->onWillRelaunch = guard_.wrap([this] { relaunchingForUpdate_ = true; });
 
     // Whether a record was taken decides, later in the sequence, how the appear tracker is primed.
-    [[maybe_unused]] bool resumed = resumeAfterUpdate();
+    bool resumed = resumeAfterUpdate();
 
     // Taken even when it cannot be used, so that an old record never locks a later window.
     LockedAtExit lockedAtExit = LockedAtExit::take(platform_.defaults);
@@ -109,6 +111,12 @@ void AppDelegate::applicationDidFinishLaunching() {
             platform_.log.log("adopted " + std::to_string(adopted) + " parked windows");
         }
     }
+
+    // After an update relaunch, what is running was there before: it did not just appear.
+    appearPass_->start(resumed);
+    launchSubscription_ = platform_.workspace.observe(
+        WorkspaceAppEvent::didLaunch, guard_.wrap([this](AppRef) { appearPass_->run(); }));
+    appearPass_->run();
 
     // The answer is not used: everything that needs the permission checks it when it runs.
     platform_.accessibility.requestTrust();
@@ -134,7 +142,10 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
         [this](const Uuid& id, WindowNumber number) { store_->updateWindowNumber(id, number); });
     callbacks.isWholeAppDesignation = guard_.wrap(
         [this](const WindowRef& window) { return bindingLookup_->isWholeAppDesignation(window); });
-    callbacks.onRevealed = guard_.wrap([this](const WindowRef&) { triggers_->noteRevealed(); });
+    callbacks.onRevealed = guard_.wrap([this](const WindowRef& window) {
+        triggers_->noteRevealed();
+        appearPass_->noteRevealed(window);
+    });
     callbacks.chosenScreen =
         guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); });
     callbacks.authenticate = weakAuthenticate();
@@ -155,6 +166,8 @@ TriggerHooks AppDelegate::triggerHooks() {
     hooks.isLockKeyOn = guard_.wrap([this] { return lockShortcut().isOn(); });
     hooks.switchLockKey = guard_.wrap([this](bool on) { lockShortcut().setOn(on); });
     hooks.checkMissingWindows = guard_.wrap([this] { missingWindows_->checkMissingWindows(); });
+    hooks.applyAppearSetting = guard_.wrap([this] { appearPass_->applySetting(); });
+    hooks.runAppearPass = guard_.wrap([this] { appearPass_->run(); });
     hooks.reapplyFocusMode = guard_.wrap([this] {
         minimizer_->reapplyFocus([this](AppRef app) { return bindingLookup_->isAllowed(app); });
     });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AppearPass.h"
 #include "app/AttemptsLog.h"
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
@@ -62,6 +63,7 @@ class AppDelegate {
     AttemptsLog& attempts() { return *attempts_; }
     Updater& updater() { return *updater_; }
     MissingWindows& missingWindows() { return *missingWindows_; }
+    AppearPass& appearPass() { return *appearPass_; }
 
   private:
     void wireStore();
@@ -98,6 +100,7 @@ class AppDelegate {
     std::unique_ptr<HUD> hud_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
+    std::unique_ptr<AppearPass> appearPass_;
     std::unique_ptr<MissingWindows> missingWindows_;
     std::unique_ptr<AutoHideTriggers> triggers_;
     std::unique_ptr<ShortcutActions> shortcuts_;
@@ -111,6 +114,7 @@ class AppDelegate {
     bool isPoweringOff_ = false;
     bool relaunchingForUpdate_ = false;
     Subscription powerOffSubscription_;
+    Subscription launchSubscription_;
     LifetimeGuard guard_;
 };
 

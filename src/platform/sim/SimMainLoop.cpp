@@ -1,5 +1,6 @@
 #include "platform/sim/SimMainLoop.h"
 
+#include <cmath>
 #include <utility>
 
 namespace nimbrel::sim {
@@ -77,6 +78,7 @@ std::optional<SimMainLoop::Entry> SimMainLoop::takeNext(TimePoint limit, bool of
         return std::nullopt;
     }
     Entry entry = std::move(it->second);
+    entry.id = id;
     entries_.erase(it);
     keys_.erase(id);
     if (due > now_) {
@@ -85,7 +87,7 @@ std::optional<SimMainLoop::Entry> SimMainLoop::takeNext(TimePoint limit, bool of
     if (entry.repeats) {
         // Rescheduled before firing, so that the work can cancel its own timer.
         Key next{due + entry.interval, sequence_++, id};
-        entries_.emplace(next, Entry{entry.work, entry.interval, true, false});
+        entries_.emplace(next, Entry{entry.work, entry.interval, true, false, id});
         keys_.emplace(id, next);
     }
     return entry;
@@ -101,7 +103,34 @@ bool SimMainLoop::runNext(TimePoint limit, bool offMainOnly) {
     } else {
         entry->work();
     }
+    if (entry->repeats) {
+        skipMissedFirings(entry->id);
+    }
     return true;
+}
+
+void SimMainLoop::skipMissedFirings(TimerId id) {
+    // A repeating timer whose work took longer than its interval (calls to an application that
+    // does not answer cost virtual time) does not fire again for every interval it missed: as a
+    // real run loop does, it fires next at the first of its times after now. Otherwise a loop that
+    // runs what is due would never catch up with its own clock.
+    std::lock_guard lock(mutex_);
+    auto it = keys_.find(id);
+    if (it == keys_.end()) {
+        return;
+    }
+    TimePoint due = std::get<0>(it->second);
+    auto entry = entries_.find(it->second);
+    double interval = entry->second.interval;
+    if (due > now_ || !(interval > 0)) {
+        return;
+    }
+    double missed = std::floor((now_ - due) / interval) + 1;
+    Key next{due + missed * interval, sequence_++, id};
+    Entry moved = std::move(entry->second);
+    entries_.erase(entry);
+    entries_.emplace(next, std::move(moved));
+    it->second = next;
 }
 
 void SimMainLoop::runDue() {

@@ -50,6 +50,7 @@ class SimMainLoop final : public MainLoop {
         double interval = 0;
         bool repeats = false;
         bool offMain = false;
+        TimerId id = 0;  // set when taken out of the queue
     };
     // Keyed by (due time, order of scheduling, id): equal due times run in the order scheduled.
     using Key = std::tuple<TimePoint, std::uint64_t, TimerId>;
@@ -59,6 +60,7 @@ class SimMainLoop final : public MainLoop {
     // with the clock moved to its time; only off-main entries with `offMainOnly`.
     std::optional<Entry> takeNext(TimePoint limit, bool offMainOnly);
     bool runNext(TimePoint limit, bool offMainOnly = false);
+    void skipMissedFirings(TimerId id);
 
     // Guards everything below: other threads post while the main thread turns the loop. Work
     // always runs unlocked.

@@ -26,6 +26,21 @@ TEST(SimMainLoop, RunsDueWorkInTimeOrderAsTimeAdvances) {
     EXPECT_EQ(ran.back(), "t2@2");
 }
 
+TEST(SimMainLoop, ARepeatingTimerSlowerThanItsIntervalSkipsTheFiringsItMissed) {
+    SimMainLoop loop;
+    std::vector<double> firedAt;
+    // Each firing blocks for 7 virtual seconds, as calls to a hung application do.
+    loop.startTimer(5.0, true, [&] {
+        firedAt.push_back(loop.now());
+        loop.elapse(7.0);
+    });
+    loop.advance(5.0);
+    EXPECT_EQ(firedAt, std::vector<double>{5.0}) << "the loop catches up with its clock";
+    EXPECT_DOUBLE_EQ(loop.now(), 12.0);
+    loop.advance(3.0);
+    EXPECT_EQ(firedAt, (std::vector<double>{5.0, 15.0}));
+}
+
 TEST(SimMainLoop, RepeatingTimerCanCancelItselfAndCancelIsIdempotent) {
     SimMainLoop loop;
     int fired = 0;
