@@ -15,9 +15,12 @@ AppearTracker::Processes AppearPass::current() {
     }
     AppearTracker::Processes processes;
     for (const auto& binding : services_.store.bindings().get()) {
+        // Every binding is listed, with no process while none of its applications runs: a
+        // binding the tracker knows must not look new when its application starts again.
+        std::set<Pid>& pids = processes[binding.id];
         for (const auto& [pid, app] : running) {
             if (binding.matchesApp(app)) {
-                processes[binding.id].insert(pid);
+                pids.insert(pid);
             }
         }
     }
@@ -26,7 +29,9 @@ AppearTracker::Processes AppearPass::current() {
 
 AppearTracker::Processes AppearPass::present() {
     AppearTracker::Processes processes;
-    for (const auto& binding : services_.store.bindings().get()) {
+    // A copy: finding a binding's window may store its new number, which replaces the list.
+    const std::vector<WindowBinding> bindings = services_.store.bindings().get();
+    for (const auto& binding : bindings) {
         for (const auto& window : services_.minimizer.windows(binding)) {
             processes[binding.id].insert(services_.workspace.processID(window.app));
         }
@@ -43,7 +48,8 @@ void AppearPass::run() {
     TimePoint now = services_.loop.now();
     std::set<AppearTracker::Key> toHide = tracker_.update(current(), present(), now);
     HideStyle style = store.useCover().get() ? HideStyle::cover : HideStyle::outOfSight;
-    for (const auto& binding : store.bindings().get()) {
+    const std::vector<WindowBinding> bindings = store.bindings().get();
+    for (const auto& binding : bindings) {
         Guard guard = binding.locked ? Guard::locked : Guard::unlocked;
         for (const auto& window : services_.minimizer.windows(binding)) {
             if (toHide.count({binding.id, services_.workspace.processID(window.app)}) != 0) {

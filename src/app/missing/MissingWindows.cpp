@@ -14,7 +14,9 @@ std::set<Uuid> MissingWindows::missingBindings() {
     Workspace& workspace = services_.workspace;
     auto running = workspace.runningApplications();
     std::set<Uuid> missing;
-    for (const auto& binding : services_.store.bindings().get()) {
+    // A copy: finding a binding's window may store its new number, which replaces the list.
+    const std::vector<WindowBinding> bindings = services_.store.bindings().get();
+    for (const auto& binding : bindings) {
         if (binding.wholeApp || binding.keepWhenMissing) {
             continue;
         }
