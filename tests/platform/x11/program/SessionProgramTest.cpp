@@ -14,8 +14,9 @@
 namespace nimbrel::test {
 namespace {
 
-// A window designated, locked or not: the settings document the program finds at start.
-std::string designation(const std::string& title, bool locked) {
+// A window designated, locked or not: the settings document the program finds at start. Unless
+// asked, the start leaves the window in sight: it would hide it as a window that appears.
+std::string designation(const std::string& title, bool locked, bool hideWhenAppears = false) {
     nlohmann::json binding = {{"id", "00000000-0000-0000-0000-000000000007"},
                               {"bundleID", "Editor"},
                               {"appName", "Editor"},
@@ -23,7 +24,8 @@ std::string designation(const std::string& title, bool locked) {
                               {"locked", locked},
                               {"wholeApp", false},
                               {"keepWhenMissing", true}};
-    nlohmann::json settings = {{"bindings", nlohmann::json::array({binding})}};
+    nlohmann::json settings = {{"bindings", nlohmann::json::array({binding})},
+                               {"hideWhenAppears", hideWhenAppears}};
     nlohmann::json defaults = {{"settings.v1", {{"text", settings.dump()}}}};
     return defaults.dump();
 }
@@ -118,6 +120,15 @@ TEST_F(SessionProgramTest, LockingAndUnlockingTheScreenHideTheDesignatedWindows)
     ASSERT_TRUE(session.unlock());
     EXPECT_TRUE(program.waitForLog("unlock: hid 0/0")) << program.log();
     EXPECT_EQ(program.count("lock: hid 1/1"), 1) << program.log();
+}
+
+TEST_F(SessionProgramTest, TheStartHidesADesignatedWindowThatIsAlreadyOpen) {
+    program.writeDefaults(designation("Diary", false, true));
+    xcb_window_t diary = open("Diary", Rect(500, 160, 500, 340));
+    xcb_window_t notes = open("Notes", Rect(100, 100, 300, 200));
+    ASSERT_TRUE(program.start()) << program.log();
+    EXPECT_TRUE(eventually([&] { return hidden(diary); })) << program.log();
+    EXPECT_FALSE(hidden(notes));
 }
 
 TEST(SessionProgramWithoutLoginManagerTest, TheProgramSaysSoOnceAndKeepsRunning) {
