@@ -9,6 +9,7 @@
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
 #include "app/MenuActions.h"
+#include "app/RegionCoverActions.h"
 #include "app/ShortcutActions.h"
 #include "app/StatusMenu.h"
 #include "app/lockkey/LockShortcut.h"
@@ -20,6 +21,7 @@
 #include "app/update/Updater.h"
 #include "engine/WindowMinimizer.h"
 #include "hotkeys/HotKeyCenter.h"
+#include "overlays/RegionCoverController.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/Platform.h"
 #include "protection/AccessProtection.h"
@@ -59,6 +61,7 @@ class AppDelegate {
     AttemptsLog& attempts() { return *attempts_; }
     Updater& updater() { return *updater_; }
     MissingWindows& missingWindows() { return *missingWindows_; }
+    RegionCoverController& regionCover() { return *regionCover_; }
 
   private:
     void wireStore();
@@ -70,6 +73,8 @@ class AppDelegate {
     WindowMinimizer::Callbacks engineCallbacks();
     // The triggers' hooks into the components that own those passes.
     TriggerHooks triggerHooks();
+    // The store's cover message, for the engine's covers and the region covers alike.
+    std::function<std::string()> coverMessage();
     // Made on first use: until the lock key is wanted, nothing watches the keyboard.
     LockShortcut& lockShortcut();
     bool resumeAfterUpdate();
@@ -89,6 +94,8 @@ class AppDelegate {
     std::unique_ptr<WindowMinimizer> minimizer_;
     std::unique_ptr<HotKeyCenter> hotKeys_;
     std::unique_ptr<HUD> hud_;
+    std::unique_ptr<RegionCoverController> regionCover_;
+    std::unique_ptr<RegionCoverActions> regionActions_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
     std::unique_ptr<MissingWindows> missingWindows_;
@@ -99,6 +106,7 @@ class AppDelegate {
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<LockShortcut> lockShortcut_;
     Subscription iconSubscription_;
+    Subscription coverMessageSubscription_;
     bool settingsWindowOpen_ = false;
     bool isPoweringOff_ = false;
     bool relaunchingForUpdate_ = false;
