@@ -214,15 +214,15 @@ void RegionCoverController::show(Cover& cover, const Rect& rect, double height) 
     if (cover.panel->frame() != frame) {
         setCoverFrame(cover, frame);
     }
-    if (cover.visible && cover.stackedAbove) {
+    if (cover.visible && cover.stacked) {
         // Once ordered above its window, the platform keeps it there as the stack changes;
         // ordering again at every tick would only churn the window server.
         return;
     }
     cover.visible = true;
+    cover.stacked = true;
     WindowNumber number = cover.anchor->number.value_or(0);
-    cover.stackedAbove = number != 0 && cover.panel->orderAbove(number);
-    if (!cover.stackedAbove) {
+    if (number == 0 || !cover.panel->orderAbove(number)) {
         cover.panel->orderFrontRegardless();
     }
 }
@@ -242,7 +242,7 @@ void RegionCoverController::hide(Cover& cover) {
         return;
     }
     cover.visible = false;
-    cover.stackedAbove = false;
+    cover.stacked = false;
     cover.panel->orderOut();
 }
 

@@ -45,9 +45,10 @@ class RegionCoverController {
         std::optional<RegionAnchor> anchor;
         bool visible = true;     // the panel is shown
         bool shouldShow = true;  // the last on-screen check found the anchor's window on screen
-        // Ordered directly above its window since it was last shown (a cover drawn over a
-        // window is first shown in front of everything).
-        bool stackedAbove = false;
+        // Stacked by the follow tick since it was last shown: directly above its window, or in
+        // front when the window has no number. A cover drawn over a window is first shown in
+        // front of everything, and the tick then puts it in its place.
+        bool stacked = false;
     };
 
     // `hint` gives the overlay's text, `message` each cover's, asked when they are made.
