@@ -48,8 +48,10 @@ struct CoveredDesktop {
             int a = i % kApps;
             int w = i / kApps;
             ElementRef window = windows[std::size_t(a * kWindowsPerApp + w)];
-            covers->addCover(std::nullopt, RegionAnchor{window, {40, 60}, {200, 100},
-                                                         access->windowNumber(window), std::nullopt});
+            covers->addCover(
+                std::nullopt,
+                RegionAnchor{
+                    window, {40, 60}, {200, 100}, access->windowNumber(window), std::nullopt});
         }
         covers->followTick();
     }

@@ -53,8 +53,7 @@ AppDelegate::AppDelegate(Platform& platform)
     regionCover_ = std::make_unique<RegionCoverController>(
         RegionCoverController::Services{minimizer_->access(), platform.windowList, platform.panels,
                                         platform.loop, platform.application, platform.strings},
-        [&strings = platform.strings] { return strings.text("region.hint"_key); },
-        coverMessage());
+        [&strings = platform.strings] { return strings.text("region.hint"_key); }, coverMessage());
     regionActions_ = std::make_unique<RegionCoverActions>(RegionCoverActions::Services{
         *regionCover_, *store_, *hud_, platform.alerts, platform.application,
         platform.accessibility, platform.sound, platform.strings,
@@ -77,8 +76,7 @@ AppDelegate::AppDelegate(Platform& platform)
         triggerHooks());
     shortcuts_ = std::make_unique<ShortcutActions>(ShortcutActions::Services{
         *store_, *minimizer_, *hotKeys_, *hud_, *bindingLookup_, *triggers_, platform.accessibility,
-        platform.workspace, platform.sound, platform.loop, platform.strings,
-        regionActions_.get()});
+        platform.workspace, platform.sound, platform.loop, platform.strings, regionActions_.get()});
     menuActions_ = std::make_unique<MenuActions>(menuServices());
     statusMenu_ = std::make_unique<StatusMenu>(menuServices(), *menuActions_);
 }

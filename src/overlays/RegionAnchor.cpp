@@ -8,9 +8,9 @@ namespace nimbrel {
 
 bool isBrowser(const std::optional<std::string>& bundleID) {
     static constexpr std::array<std::string_view, 11> kPrefixes = {
-        "com.google.Chrome",   "com.apple.Safari",        "com.microsoft.edgemac",
-        "org.mozilla.firefox", "org.mozilla.nightly",     "company.thebrowser.",
-        "com.brave.Browser",   "com.naver.Whale",         "com.operasoftware.Opera",
+        "com.google.Chrome",   "com.apple.Safari",      "com.microsoft.edgemac",
+        "org.mozilla.firefox", "org.mozilla.nightly",   "company.thebrowser.",
+        "com.brave.Browser",   "com.naver.Whale",       "com.operasoftware.Opera",
         "com.vivaldi.Vivaldi", "org.chromium.Chromium",
     };
     if (!bundleID) {

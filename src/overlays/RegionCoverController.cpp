@@ -84,8 +84,7 @@ void RegionCoverController::commit(Rect selected) {
     if (selected.width >= RegionSelection::kMinimumSide &&
         selected.height >= RegionSelection::kMinimumSide) {
         Rect overlay = selection_->overlayFrame();
-        Rect drawn(selected.x + overlay.x, selected.y + overlay.y, selected.width,
-                   selected.height);
+        Rect drawn(selected.x + overlay.x, selected.y + overlay.y, selected.width, selected.height);
         double height = primaryHeight();
         Point centre{drawn.midX(), height - drawn.midY()};
         std::optional<RegionAnchor> anchor;
@@ -169,8 +168,8 @@ void RegionCoverController::updateMessage(const std::string& message) {
 
 std::optional<Rect> RegionCoverController::clippedRect(const RegionAnchor& anchor,
                                                        const Rect& windowFrame) const {
-    Rect wanted(windowFrame.x + anchor.offset.x, windowFrame.y + anchor.offset.y,
-                anchor.size.width, anchor.size.height);
+    Rect wanted(windowFrame.x + anchor.offset.x, windowFrame.y + anchor.offset.y, anchor.size.width,
+                anchor.size.height);
     Rect clipped = wanted.intersection(windowFrame);
     if (clipped.isEmpty() || clipped.width < kMinimumVisible || clipped.height < kMinimumVisible) {
         return std::nullopt;
@@ -232,8 +231,8 @@ void RegionCoverController::setCoverFrame(Cover& cover, const Rect& frame) {
     cover.panel->setFrame(frame, true);
     if (before != frame.size()) {
         // The close button keeps to the corner of the new size.
-        cover.panel->setContent(RegionCoverView::content(
-            message_ ? message_() : std::string(), frame.size()));
+        cover.panel->setContent(
+            RegionCoverView::content(message_ ? message_() : std::string(), frame.size()));
     }
 }
 

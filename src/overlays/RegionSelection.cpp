@@ -7,8 +7,7 @@
 namespace nimbrel {
 
 RegionSelection::RegionSelection(Panels& panels, const Rect& overlayFrame, std::string hint,
-                                 std::function<void(Rect)> onCommit,
-                                 std::function<void()> onCancel)
+                                 std::function<void(Rect)> onCommit, std::function<void()> onCancel)
     : overlayFrame_(overlayFrame),
       hint_(std::move(hint)),
       onCommit_(std::move(onCommit)),
@@ -55,9 +54,9 @@ void RegionSelection::mouse(PanelMouseAction action, Point point) {
             if (!startPoint_) {
                 return;
             }
-            currentRect_ = Rect(std::min(startPoint_->x, point.x), std::min(startPoint_->y, point.y),
-                                std::abs(point.x - startPoint_->x),
-                                std::abs(point.y - startPoint_->y));
+            currentRect_ =
+                Rect(std::min(startPoint_->x, point.x), std::min(startPoint_->y, point.y),
+                     std::abs(point.x - startPoint_->x), std::abs(point.y - startPoint_->y));
             redraw();
             return;
         case PanelMouseAction::up:

@@ -45,8 +45,8 @@ std::optional<RegionWindows::Found> RegionWindows::windowAt(Point point) {
         if (info.ownerPID == own || info.layer > 0 || !info.bounds.contains(point)) {
             continue;
         }
-        for (ElementRef window : access_.windows(access_.accessibility().applicationElement(
-                 info.ownerPID))) {
+        for (ElementRef window :
+             access_.windows(access_.accessibility().applicationElement(info.ownerPID))) {
             auto position = access_.position(window);
             auto size = access_.size(window);
             if (position && size && agrees(Rect(*position, *size), info.bounds)) {

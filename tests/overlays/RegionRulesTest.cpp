@@ -15,11 +15,8 @@ TEST(TabKeyTest, KeepsOnlyLettersLowercased) {
         std::optional<std::string> key;
     };
     const Case cases[] = {
-        {"Inbox (3) - Mail", "inboxmail"},
-        {"(12) 10:45 — 99%", std::nullopt},
-        {"", std::nullopt},
-        {"Ärger über Öl", "ärgerüberöl"},
-        {"Καλημέρα 2", "καλημέρα"},
+        {"Inbox (3) - Mail", "inboxmail"}, {"(12) 10:45 — 99%", std::nullopt}, {"", std::nullopt},
+        {"Ärger über Öl", "ärgerüberöl"},  {"Καλημέρα 2", "καλημέρα"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tabKey(c.title), c.key) << c.title;
@@ -55,7 +52,7 @@ TEST(RegionCoverViewTest, PressesCountFromTheBottomEdgeWithSomeSlop) {
     Size bounds{200, 100};
     // The button spans y 4..22 from the top, so 78..96 from the bottom; x 178..196.
     EXPECT_TRUE(RegionCoverView::hitsCloseButton(bounds, {187, 87}));
-    EXPECT_TRUE(RegionCoverView::hitsCloseButton(bounds, {199, 99}));  // within the slop
+    EXPECT_TRUE(RegionCoverView::hitsCloseButton(bounds, {199, 99}));   // within the slop
     EXPECT_FALSE(RegionCoverView::hitsCloseButton(bounds, {187, 13}));  // bottom-right corner
     EXPECT_FALSE(RegionCoverView::hitsCloseButton(bounds, {100, 50}));
 }

@@ -231,9 +231,8 @@ std::vector<std::string> regionsQuery(ProgramHost& host, CommandContext& c) {
     auto yesNo = [](bool value) { return value ? std::string("yes") : std::string("no"); };
     return {"regions count=" + std::to_string(regions.covers().size()) +
             " anchored=" + names(c.console(), anchored) + " visible=" + std::to_string(visible) +
-            " selecting=" + yesNo(regions.isSelecting()) +
-            " following=" + yesNo(regions.isFollowing()) +
-            " checking=" + yesNo(regions.isChecking())};
+            " selecting=" + yesNo(regions.isSelecting()) + " following=" +
+            yesNo(regions.isFollowing()) + " checking=" + yesNo(regions.isChecking())};
 }
 
 constexpr Query<ProgramHost> kProgramQueries[] = {

@@ -95,13 +95,12 @@ void drawSelection(QPainter& painter, const SelectionContent& selection, const Q
         return;
     }
     QTextLayout layout;
-    QSizeF size = QtTextMetrics::layOut(layout, selection.hint, FontStyle::headline,
-                                        kUnlimitedWidth);
+    QSizeF size =
+        QtTextMetrics::layOut(layout, selection.hint, FontStyle::headline, kUnlimitedWidth);
     QPointF origin(area.center().x() - size.width() * 0.5, area.center().y() - size.height() * 0.5);
     QPainterPath plate;
-    plate.addRoundedRect(QRectF(origin.x() - 10, origin.y() - 5, size.width() + 20,
-                                size.height() + 10),
-                         8, 8);
+    plate.addRoundedRect(
+        QRectF(origin.x() - 10, origin.y() - 5, size.width() + 20, size.height() + 10), 8, 8);
     painter.fillPath(plate, QColor::fromRgbF(0, 0, 0, 0.55F));
     painter.setPen(Qt::white);
     layout.draw(&painter, origin);
