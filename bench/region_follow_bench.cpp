@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BusyDesktop.h"
 #include "overlays/RegionCoverController.h"
 #include "platform/Localizer.h"
 #include "platform/sim/SimDesktop.h"
@@ -23,21 +24,7 @@ constexpr int kWindowsPerApp = 10;
 // application by application), placed by a first tick.
 struct CoveredDesktop {
     explicit CoveredDesktop(int covered) {
-        desk.addScreen("main", {0, 0, 1440, 900});
-        std::vector<ElementRef> windows;
-        for (int a = 0; a < kApps; ++a) {
-            Pid pid = 1000 + a;
-            desk.launchApp(pid, "App " + std::to_string(a), "com.example.app" + std::to_string(a));
-            for (int w = 0; w < kWindowsPerApp; ++w) {
-                ElementRef opened;
-                desk.openWindow(pid,
-                                sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
-                                                   {double(20 * w), double(10 * a), 600, 400}),
-                                &opened);
-                windows.push_back(opened);
-            }
-        }
-        desk.runDue();
+        std::vector<ElementRef> windows = bench::openBusyDesktop(desk, kApps, kWindowsPerApp);
         access = std::make_unique<WindowAccess>(desk.accessibility(), desk.workspace(),
                                                 desk.screens(), strings);
         covers = std::make_unique<RegionCoverController>(
