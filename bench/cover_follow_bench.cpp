@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BusyDesktop.h"
 #include "engine/WindowMinimizer.h"
 #include "platform/Localizer.h"
 #include "platform/sim/SimDesktop.h"
@@ -22,22 +23,11 @@ constexpr int kWindowsPerApp = 10;
 // application) under covers.
 struct CoveredDesktop {
     explicit CoveredDesktop(int covered) {
-        desk.addScreen("main", {0, 0, 1440, 900});
         std::vector<WindowRef> windows;
-        for (int a = 0; a < kApps; ++a) {
-            Pid pid = 1000 + a;
-            desk.launchApp(pid, "App " + std::to_string(a), "com.example.app" + std::to_string(a));
-            for (int w = 0; w < kWindowsPerApp; ++w) {
-                ElementRef opened;
-                desk.openWindow(pid,
-                                sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
-                                                   {double(20 * w), double(10 * a), 600, 400}),
-                                &opened);
-                const sim::SimWindow* state = desk.windowState(opened);
-                windows.push_back(WindowRef{opened, state->app, state->title});
-            }
+        for (ElementRef opened : bench::openBusyDesktop(desk, kApps, kWindowsPerApp)) {
+            const sim::SimWindow* state = desk.windowState(opened);
+            windows.push_back(WindowRef{opened, state->app, state->title});
         }
-        desk.runDue();
         engine = std::make_unique<WindowMinimizer>(
             EngineServices{desk.accessibility(), desk.workspace(), desk.screens(),
                            desk.eventSource(), desk.loop(), strings, desk.panels()});

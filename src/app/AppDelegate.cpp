@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/LockedAtExit.h"
@@ -49,6 +50,14 @@ AppDelegate::AppDelegate(Platform& platform)
     hotKeys_ = std::make_unique<HotKeyCenter>(platform.hotKeys);
     hud_ = std::make_unique<HUD>(platform.panels, platform.textMetrics, platform.screens,
                                  platform.loop, [this] { return screenChoice_; });
+    regionCover_ = std::make_unique<RegionCoverController>(
+        RegionCoverController::Services{minimizer_->access(), platform.windowList, platform.panels,
+                                        platform.loop, platform.application, platform.strings},
+        [&strings = platform.strings] { return strings.text("region.hint"_key); }, coverMessage());
+    regionActions_ = std::make_unique<RegionCoverActions>(RegionCoverActions::Services{
+        *regionCover_, *store_, *hud_, platform.alerts, platform.application,
+        platform.accessibility, platform.sound, platform.strings,
+        guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); })});
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
@@ -69,7 +78,7 @@ AppDelegate::AppDelegate(Platform& platform)
         triggerHooks());
     shortcuts_ = std::make_unique<ShortcutActions>(ShortcutActions::Services{
         *store_, *minimizer_, *hotKeys_, *hud_, *bindingLookup_, *triggers_, platform.accessibility,
-        platform.workspace, platform.sound, platform.loop, platform.strings});
+        platform.workspace, platform.sound, platform.loop, platform.strings, regionActions_.get()});
     menuActions_ = std::make_unique<MenuActions>(menuServices());
     statusMenu_ = std::make_unique<StatusMenu>(menuServices(), *menuActions_);
 }
@@ -131,6 +140,13 @@ void AppDelegate::wireStore() {
     });
     // The entry made the program an accessory; this corrects it when the user wants a Dock icon.
     store_->onDockIconChanged();
+    // Covers on screen take a changed message at once; the first call is the current one.
+    coverMessageSubscription_ = store_->coverMessage().subscribe(
+        guard_.wrap([this, first = std::make_shared<bool>(true)](const std::string& message) {
+            if (!std::exchange(*first, false)) {
+                regionCover_->updateMessage(message);
+            }
+        }));
 }
 
 WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
@@ -150,8 +166,7 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
         guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); });
     callbacks.authenticate = weakAuthenticate();
     // Read at every new cover, so that a changed message shows on the next one.
-    callbacks.coverMessage =
-        guard_.wrap([this]() -> std::string { return store_->coverMessage().get(); });
+    callbacks.coverMessage = coverMessage();
     callbacks.onAttempt =
         guard_.wrap([this](const std::vector<WindowRef>& windows, AttemptReason reason) {
             for (const auto& window : windows) {
@@ -159,6 +174,11 @@ WindowMinimizer::Callbacks AppDelegate::engineCallbacks() {
             }
         });
     return callbacks;
+}
+
+std::function<std::string()> AppDelegate::coverMessage() {
+    return guard_.wrap([this]() -> std::string { return store_->coverMessage().get(); },
+                       [&strings = platform_.strings] { return strings.text("cover.label"_key); });
 }
 
 TriggerHooks AppDelegate::triggerHooks() {
@@ -193,7 +213,8 @@ bool AppDelegate::resumeAfterUpdate() {
     if (!platform_.accessibility.isProcessTrusted()) {
         return true;
     }
-    long count = minimizer_->applyResume(record->windows, record->focusLocked);
+    long count = minimizer_->applyResume(record->windows, record->focusLocked) +
+                 regionCover_->apply(record->regions).applied;
     if (count > 0 || record->focusLocked) {
         hud_->show(platform_.strings.text("hud.resumed.title"_key),
                    platform_.strings.text("hud.resumed.detail"_key));
@@ -229,6 +250,7 @@ void AppDelegate::shutDown(bool forUpdate) {
     record.savedAt = platform_.loop.now();
     record.windows = minimizer_->resumeWindows();
     record.focusLocked = minimizer_->resumeFocusLocked();
+    record.regions = regionCover_->currentRegions();
     if (!record.isEmpty()) {
         record.save(platform_.defaults);
     }

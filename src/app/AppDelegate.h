@@ -10,6 +10,7 @@
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
 #include "app/MenuActions.h"
+#include "app/RegionCoverActions.h"
 #include "app/ShortcutActions.h"
 #include "app/StatusMenu.h"
 #include "app/lockkey/LockShortcut.h"
@@ -21,6 +22,7 @@
 #include "app/update/Updater.h"
 #include "engine/WindowMinimizer.h"
 #include "hotkeys/HotKeyCenter.h"
+#include "overlays/RegionCoverController.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/Platform.h"
 #include "protection/AccessProtection.h"
@@ -64,6 +66,7 @@ class AppDelegate {
     Updater& updater() { return *updater_; }
     MissingWindows& missingWindows() { return *missingWindows_; }
     AppearPass& appearPass() { return *appearPass_; }
+    RegionCoverController& regionCover() { return *regionCover_; }
 
   private:
     void wireStore();
@@ -75,6 +78,8 @@ class AppDelegate {
     WindowMinimizer::Callbacks engineCallbacks();
     // The triggers' hooks into the components that own those passes.
     TriggerHooks triggerHooks();
+    // The store's cover message, for the engine's covers and the region covers alike.
+    std::function<std::string()> coverMessage();
     // Made on first use: until the lock key is wanted, nothing watches the keyboard.
     LockShortcut& lockShortcut();
     SettingsViewServices settingsViewServices();
@@ -98,6 +103,8 @@ class AppDelegate {
     std::unique_ptr<WindowMinimizer> minimizer_;
     std::unique_ptr<HotKeyCenter> hotKeys_;
     std::unique_ptr<HUD> hud_;
+    std::unique_ptr<RegionCoverController> regionCover_;
+    std::unique_ptr<RegionCoverActions> regionActions_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
     std::unique_ptr<AppearPass> appearPass_;
@@ -111,6 +118,7 @@ class AppDelegate {
     Subscription iconSubscription_;
     std::unique_ptr<SettingsView> settingsView_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    Subscription coverMessageSubscription_;
     bool isPoweringOff_ = false;
     bool relaunchingForUpdate_ = false;
     Subscription powerOffSubscription_;

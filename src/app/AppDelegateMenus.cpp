@@ -21,6 +21,9 @@ MenuServices AppDelegate::menuServices() {
     services.authenticate = weakAuthenticate();
     services.canCheckForUpdates = guard_.wrap([this] { return updater_->canCheckForUpdates(); });
     services.checkForUpdates = guard_.wrap([this] { updater_->checkForUpdates(); });
+    services.regionCoversOnScreen =
+        guard_.wrap([this]() -> std::size_t { return regionCover_->covers().size(); });
+    services.regionCovers = regionActions_.get();
     return services;
 }
 

@@ -113,26 +113,43 @@ void MenuActions::designateItem(const WindowRef& window) {
     services_.shortcuts.toggleDesignation(window, false);
 }
 
-// Region covers and saved covers arrive with their subsystem; until then their items answer as
-// their shortcuts do, with the beep.
+// Without the region covers wired in, their items answer as an action that cannot be carried out.
 void MenuActions::startRegionCover() {
-    services_.sound.beep();
+    if (services_.regionCovers == nullptr) {
+        services_.sound.beep();
+        return;
+    }
+    services_.regionCovers->startSelection();
 }
 
 void MenuActions::saveRegionCovers() {
-    services_.sound.beep();
+    if (services_.regionCovers == nullptr) {
+        services_.sound.beep();
+        return;
+    }
+    services_.regionCovers->save();
 }
 
 void MenuActions::clearRegionCovers() {
-    services_.sound.beep();
+    if (services_.regionCovers == nullptr || !services_.regionCovers->clear()) {
+        services_.sound.beep();
+    }
 }
 
-void MenuActions::applySavedCover(const Uuid&) {
-    services_.sound.beep();
+void MenuActions::applySavedCover(const Uuid& id) {
+    if (services_.regionCovers == nullptr) {
+        services_.sound.beep();
+        return;
+    }
+    services_.regionCovers->applyOne(id);
 }
 
 void MenuActions::applySavedCovers() {
-    services_.sound.beep();
+    if (services_.regionCovers == nullptr) {
+        services_.sound.beep();
+        return;
+    }
+    services_.regionCovers->applyAll();
 }
 
 void MenuActions::checkForUpdates() {

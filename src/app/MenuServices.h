@@ -7,6 +7,7 @@
 #include "app/AttemptsLog.h"
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
+#include "app/RegionCoverActions.h"
 #include "app/ShortcutActions.h"
 #include "engine/WindowMinimizer.h"
 #include "platform/Accessibility.h"
@@ -41,6 +42,8 @@ struct MenuServices {
     // How many region covers are on screen, and whether the updater can check now; both answer
     // none until their components are wired in.
     std::function<std::size_t()> regionCoversOnScreen = nullptr;
+    // Drawing, clearing, saving and applying region covers; without it their items beep.
+    RegionCoverActions* regionCovers = nullptr;
     std::function<bool()> canCheckForUpdates = nullptr;
     std::function<void()> checkForUpdates = nullptr;
     // The gate of every protected action; the completion runs once, on the main loop.

@@ -64,15 +64,30 @@ ShortcutRegistration::Actions ShortcutActions::actionsFor(const ShortcutTarget& 
         }
         case ShortcutTarget::Kind::regionClear:
             // Clearing with no region cover on screen is an action that cannot be carried out.
-            return {[this] { services_.sound.beep(); }, nullptr};
+            return {[this] {
+                        if (services_.regionCovers == nullptr || !services_.regionCovers->clear()) {
+                            services_.sound.beep();
+                        }
+                    },
+                    nullptr};
         case ShortcutTarget::Kind::focusMode:
             return {[this] { toggleFocusMode(); }, nullptr};
         case ShortcutTarget::Kind::regionCover:
-            break;
+            return {[this] {
+                        if (services_.regionCovers == nullptr) {
+                            services_.sound.beep();
+                            return;
+                        }
+                        beginHold([this] { services_.regionCovers->applyAll(); });
+                    },
+                    [this] {
+                        if (isHoldPending() && services_.regionCovers != nullptr) {
+                            holdTimer_.invalidate();
+                            services_.regionCovers->startSelection();
+                        }
+                    }};
     }
-    // Region covers arrive with their subsystem. Until then their shortcut is held by the program
-    // and answers with the beep, so a press is never silently lost.
-    return {[this] { services_.sound.beep(); }, nullptr};
+    return {nullptr, nullptr};
 }
 
 void ShortcutActions::designateFromShortcut() {

@@ -6,6 +6,7 @@
 
 #include "app/AutoHideTriggers.h"
 #include "app/BindingLookup.h"
+#include "app/RegionCoverActions.h"
 #include "app/notices/HUD.h"
 #include "app/notices/HUDContent.h"
 #include "engine/WindowMinimizer.h"
@@ -38,6 +39,8 @@ class ShortcutActions {
         Sound& sound;
         MainLoop& loop;
         const Localizer& strings;
+        // Without it the region shortcuts beep.
+        RegionCoverActions* regionCovers = nullptr;
     };
 
     explicit ShortcutActions(const Services& services);

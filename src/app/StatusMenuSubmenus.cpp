@@ -8,27 +8,6 @@
 #include "app/StatusMenu.h"
 
 namespace nimbrel {
-namespace {
-
-// The regions' applications, each once in the order met, a free region as the screen.
-std::string savedCoverSummary(const Localizer& strings, const SavedCover& cover) {
-    std::vector<std::string> names;
-    for (const auto& region : cover.regions) {
-        std::string name =
-            region.window ? region.window->appName : strings.text("region.screenName"_key);
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(std::move(name));
-        }
-    }
-    std::string joined;
-    for (const auto& name : names) {
-        joined += (joined.empty() ? "" : ", ") + name;
-    }
-    return strings.text("region.saved.summary"_key,
-                        {static_cast<long long>(cover.regions.size()), joined});
-}
-
-}  // namespace
 
 Menu StatusMenu::attemptsMenu() const {
     const Localizer& strings = services_.strings;
@@ -51,7 +30,7 @@ Menu StatusMenu::savedCoversMenu() const {
     for (const auto& cover : services_.store.savedCovers().get()) {
         Uuid id = cover.id;
         MenuItem entry = item(cover.name, [this, id] { actions_.applySavedCover(id); });
-        entry.toolTip = savedCoverSummary(strings, cover);
+        entry.toolTip = cover.summary(strings);
         menu.items.push_back(std::move(entry));
     }
     menu.items.push_back(MenuItem::separator());

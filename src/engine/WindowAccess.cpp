@@ -73,17 +73,18 @@ std::optional<ElementRef> WindowAccess::focusedWindowElement(ElementRef applicat
     return std::nullopt;
 }
 
-std::vector<ElementRef> WindowAccess::standardWindows(ElementRef application) {
+std::vector<ElementRef> WindowAccess::windows(ElementRef application) {
     AXValue value;
     if (!copy(application, ax::attribute::kWindows, value)) {
         return {};
     }
     auto* windows = std::get_if<std::vector<ElementRef>>(&value);
-    if (windows == nullptr) {
-        return {};
-    }
+    return windows == nullptr ? std::vector<ElementRef>{} : std::move(*windows);
+}
+
+std::vector<ElementRef> WindowAccess::standardWindows(ElementRef application) {
     std::vector<ElementRef> result;
-    for (ElementRef window : *windows) {
+    for (ElementRef window : windows(application)) {
         auto subrole = stringAttribute(ax::attribute::kSubrole, window);
         // Sheets, floating panels and anything unreadable are not the user's windows.
         if (subrole &&

@@ -31,6 +31,8 @@ class WindowAccess {
     std::optional<Size> size(ElementRef element);
     std::optional<bool> isMinimized(ElementRef element);
     std::optional<ElementRef> focusedWindowElement(ElementRef application);
+    // Every window of the application, in its own order, whatever its subrole.
+    std::vector<ElementRef> windows(ElementRef application);
     std::vector<ElementRef> standardWindows(ElementRef application);
     std::optional<WindowNumber> windowNumber(ElementRef element);
     std::optional<Pid> processID(ElementRef element);

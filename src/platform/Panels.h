@@ -88,8 +88,25 @@ struct GuardContent {
     friend bool operator==(const GuardContent&, const GuardContent&) = default;
 };
 
+// The region selection overlay: the screens dimmed, the rectangle being drawn cut out of the
+// dimming and outlined with its size above it, or the hint on a plate while nothing is drawn.
+struct SelectionContent {
+    std::string hint;
+    Rect selection;  // content coordinates, top-left origin; empty while nothing is drawn
+    friend bool operator==(const SelectionContent&, const SelectionContent&) = default;
+};
+
+// A region cover: the panel's own opaque background, its message, and a close button that the
+// platform draws only while the pointer is over the panel.
+struct RegionCoverContent {
+    std::string message;
+    Rect closeButton;  // content coordinates, top-left origin
+    friend bool operator==(const RegionCoverContent&, const RegionCoverContent&) = default;
+};
+
 // What a panel shows. Overlays add their own alternatives as they need them.
-using PanelContent = std::variant<std::monostate, NoticeContent, CoverContent, GuardContent>;
+using PanelContent = std::variant<std::monostate, NoticeContent, CoverContent, GuardContent,
+                                  SelectionContent, RegionCoverContent>;
 
 enum class PanelMouseAction { down, drag, up };
 

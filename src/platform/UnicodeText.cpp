@@ -137,4 +137,18 @@ std::string truncatedWithEllipsis(std::string_view utf8, std::size_t limit) {
     return out;
 }
 
+std::string lowercaseLetters(std::string_view utf8) {
+    auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
+    icu::UnicodeString letters;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        UChar32 scalar = text.char32At(i);
+        if (u_isalpha(scalar) != 0) {
+            letters.append(u_tolower(scalar));
+        }
+    }
+    std::string result;
+    letters.toUTF8String(result);
+    return result;
+}
+
 }  // namespace nimbrel

@@ -13,6 +13,9 @@ std::size_t characterCount(std::string_view utf8);
 // `limit - 1` characters followed by "…", `limit` characters in all.
 std::string truncatedWithEllipsis(std::string_view utf8, std::size_t limit);
 
+// The letters of a text, lowercased one by one, everything else left out.
+std::string lowercaseLetters(std::string_view utf8);
+
 // How upper and lower case pair up: the same everywhere except in Turkish and Azerbaijani, where
 // I pairs with dotless ı and İ with i.
 enum class CaseFolding { standard, turkic };

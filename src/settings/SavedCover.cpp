@@ -1,5 +1,6 @@
 #include "settings/SavedCover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "settings/JsonValue.h"
@@ -101,6 +102,47 @@ Json SavedCover::toJson() const {
     out["name"] = name;
     out["regions"] = json::write(regions);
     return out;
+}
+
+std::optional<std::size_t> SavedCover::Window::bestMatch(
+    const std::vector<Candidate>& candidates) const {
+    auto first = [&](auto matches) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (matches(candidates[i])) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    if (number) {
+        if (auto found = first([&](const Candidate& c) { return c.number == number; })) {
+            return found;
+        }
+    }
+    if (auto found = first([&](const Candidate& c) { return c.title == title; })) {
+        return found;
+    }
+    if (candidates.size() == 1) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::string SavedCover::summary(const Localizer& strings) const {
+    std::vector<std::string> names;
+    for (const auto& region : regions) {
+        std::string name =
+            region.window ? region.window->appName : strings.text("region.screenName"_key);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::string joined;
+    for (const auto& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return strings.text("region.saved.summary"_key,
+                        {static_cast<long long>(regions.size()), joined});
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Handles.h"
+#include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 #include "settings/Uuid.h"
 
@@ -19,6 +20,16 @@ struct SavedCover {
         std::string appName;
         std::string title;
         std::optional<WindowNumber> number;
+
+        // A window that may be this one, as it reads now.
+        struct Candidate {
+            std::optional<WindowNumber> number;
+            std::string title;
+        };
+        // The candidate that is this window: the first with the saved number, else the first
+        // with the saved title, else the only one; none when several could be it. Numbers do
+        // not survive a relaunch of the application, titles often do.
+        std::optional<std::size_t> bestMatch(const std::vector<Candidate>& candidates) const;
 
         static std::optional<Window> fromJson(const Json& json);
         Json toJson() const;
@@ -45,6 +56,10 @@ struct SavedCover {
     Uuid id;
     std::string name;
     std::vector<Region> regions;
+
+    // How many regions, over which applications (each once, in order; a free region as the
+    // screen).
+    std::string summary(const Localizer& strings) const;
 
     static std::optional<SavedCover> fromJson(const Json& json);
     Json toJson() const;

@@ -217,9 +217,28 @@ std::vector<std::string> coversQuery(ProgramHost& host, CommandContext& c) {
     return {"covers windows=" + names(c.console(), engine(host, c).cover().covered())};
 }
 
+std::vector<std::string> regionsQuery(ProgramHost& host, CommandContext& c) {
+    c.expectArgs(0, 0);
+    const RegionCoverController& regions = running(host, c).delegate().regionCover();
+    std::vector<WindowRef> anchored;
+    std::size_t visible = 0;
+    for (const auto& cover : regions.covers()) {
+        if (cover.anchor) {
+            anchored.push_back({cover.anchor->element, {}, ""});
+        }
+        visible += cover.visible ? 1 : 0;
+    }
+    auto yesNo = [](bool value) { return value ? std::string("yes") : std::string("no"); };
+    return {"regions count=" + std::to_string(regions.covers().size()) +
+            " anchored=" + names(c.console(), anchored) + " visible=" + std::to_string(visible) +
+            " selecting=" + yesNo(regions.isSelecting()) + " following=" +
+            yesNo(regions.isFollowing()) + " checking=" + yesNo(regions.isChecking())};
+}
+
 constexpr Query<ProgramHost> kProgramQueries[] = {
     {"engine", engineQuery},
     {"covers", coversQuery},
+    {"regions", regionsQuery},
 };
 
 }  // namespace

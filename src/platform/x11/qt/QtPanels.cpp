@@ -3,10 +3,12 @@
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPen>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QWidget>
 
@@ -14,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/VirtualKeys.h"
@@ -65,6 +68,57 @@ void drawCover(QPainter& painter, const CoverContent& cover, const QRectF& area)
     painter.setClipRect(area);
     painter.setPen(qColor(cover.textColor, false));
     layout.draw(&painter, QPointF(0, (area.height() - size.height()) * 0.5));
+}
+
+// The selection overlay: the screens dimmed, the rectangle being dragged cut clear and outlined
+// with its size above it, or the hint on a plate while nothing is dragged.
+void drawSelection(QPainter& painter, const SelectionContent& selection, const QRectF& area) {
+    painter.fillRect(area, QColor::fromRgbF(0, 0, 0, 0.25F));
+    const QColor outline = QColor::fromRgbF(1, 1, 1, 0.9F);
+    const Rect& r = selection.selection;
+    if (!r.isEmpty()) {
+        QRectF cut(r.x, r.y, r.width, r.height);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(cut, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(outline, 1.5));
+        painter.drawRect(cut);
+        QTextLayout layout;
+        std::string label = std::to_string(static_cast<long>(r.width)) + " \u00D7 " +
+                            std::to_string(static_cast<long>(r.height));
+        QSizeF size = QtTextMetrics::layOut(layout, label, FontStyle::caption, kUnlimitedWidth);
+        painter.setPen(outline);
+        layout.draw(&painter, QPointF(r.x, r.y - 4 - size.height()));
+        return;
+    }
+    if (selection.hint.empty()) {
+        return;
+    }
+    QTextLayout layout;
+    QSizeF size =
+        QtTextMetrics::layOut(layout, selection.hint, FontStyle::headline, kUnlimitedWidth);
+    QPointF origin(area.center().x() - size.width() * 0.5, area.center().y() - size.height() * 0.5);
+    QPainterPath plate;
+    plate.addRoundedRect(
+        QRectF(origin.x() - 10, origin.y() - 5, size.width() + 20, size.height() + 10), 8, 8);
+    painter.fillPath(plate, QColor::fromRgbF(0, 0, 0, 0.55F));
+    painter.setPen(Qt::white);
+    layout.draw(&painter, origin);
+}
+
+// The close button of a region cover: a light disc with an X.
+void drawCloseButton(QPainter& painter, const Rect& button) {
+    QRectF disc(button.x, button.y, button.width, button.height);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.3F));
+    painter.drawEllipse(disc);
+    double inset = button.width * 0.32;
+    QRectF cross = disc.adjusted(inset, inset, -inset, -inset);
+    QPen pen(QColor::fromRgbF(1, 1, 1, 0.85F), 1.5);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
 }
 
 int rounded(double value) {
@@ -191,8 +245,21 @@ class QtPanel::Surface final : public QWidget {
             QPainterPath plate;
             plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
             painter.fillPath(plate, qColor(guard->plate, false));
+        } else if (const auto* selection = std::get_if<SelectionContent>(&content)) {
+            drawSelection(painter, *selection, QRectF(rect()));
+        } else if (const auto* region = std::get_if<RegionCoverContent>(&content)) {
+            drawCover(painter, CoverContent{region->message}, QRectF(rect()));
+            painter.setClipping(false);
+            // The button shows only while the pointer is over the cover, so that it hides
+            // nothing the rest of the time.
+            if (underMouse()) {
+                drawCloseButton(painter, region->closeButton);
+            }
         }
     }
+
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
 
     void mousePressEvent(QMouseEvent* event) override { report(PanelMouseAction::down, *event); }
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -254,6 +321,9 @@ QtPanel::QtPanel(Connection& connection, X11Screens& screens, const PanelSpec& d
     surface_->setAttribute(Qt::WA_ShowWithoutActivating, !description.takesFocus);
     surface_->setAttribute(Qt::WA_X11DoNotAcceptFocus, !description.takesFocus);
     surface_->setAttribute(Qt::WA_QuitOnClose, false);
+    if (description.kind == PanelKind::selection) {
+        surface_->setCursor(Qt::CrossCursor);
+    }
     surface_->setFocusPolicy(description.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     surface_->setGeometry(0, 0, 1, 1);
     surface_->winId();

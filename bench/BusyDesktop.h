@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/SimDesktop.h"
+
+namespace nimbrel::bench {
+
+// A busy simulated desktop for the overlays' benchmarks: one screen, `apps` applications with
+// `windowsPerApp` overlapping windows each. Answers the windows, application by application.
+inline std::vector<ElementRef> openBusyDesktop(sim::SimDesktop& desk, int apps, int windowsPerApp) {
+    desk.addScreen("main", {0, 0, 1440, 900});
+    std::vector<ElementRef> windows;
+    for (int a = 0; a < apps; ++a) {
+        Pid pid = 1000 + a;
+        desk.launchApp(pid, "App " + std::to_string(a), "com.example.app" + std::to_string(a));
+        for (int w = 0; w < windowsPerApp; ++w) {
+            ElementRef opened;
+            desk.openWindow(pid,
+                            sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
+                                               {double(20 * w), double(10 * a), 600, 400}),
+                            &opened);
+            windows.push_back(opened);
+        }
+    }
+    desk.runDue();
+    return windows;
+}
+
+}  // namespace nimbrel::bench
