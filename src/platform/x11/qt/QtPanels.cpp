@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPen>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QWidget>
 
@@ -65,6 +66,34 @@ void drawCover(QPainter& painter, const CoverContent& cover, const QRectF& area)
     painter.setClipRect(area);
     painter.setPen(qColor(cover.textColor, false));
     layout.draw(&painter, QPointF(0, (area.height() - size.height()) * 0.5));
+}
+
+// An outline's pen runs half a line inside the panel's edges, so none of it is cut off.
+void drawBorder(QPainter& painter, const BorderContent& border, const QRectF& area) {
+    QPen pen(qColor(border.color, false), border.lineWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (border.shape == BorderContent::Shape::outline) {
+        double inset = border.lineWidth / 2;
+        double radius = std::max(0.0, border.cornerRadius - inset);
+        painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius, radius);
+        return;
+    }
+    // The brackets come with their origin at the bottom-left corner and y up; Qt's angles turn
+    // counter-clockwise on the screen either way.
+    auto at = [&](Point p) { return QPointF(p.x, area.height() - p.y); };
+    QPainterPath path;
+    for (const auto& bracket : border.brackets) {
+        path.moveTo(at(bracket.from));
+        QPointF center = at(bracket.center);
+        path.arcTo(QRectF(center.x() - bracket.radius, center.y() - bracket.radius,
+                          2 * bracket.radius, 2 * bracket.radius),
+                   bracket.startDegrees, bracket.endDegrees - bracket.startDegrees);
+        path.lineTo(at(bracket.to));
+    }
+    painter.drawPath(path);
 }
 
 int rounded(double value) {
@@ -191,6 +220,8 @@ class QtPanel::Surface final : public QWidget {
             QPainterPath plate;
             plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
             painter.fillPath(plate, qColor(guard->plate, false));
+        } else if (const auto* border = std::get_if<BorderContent>(&content)) {
+            drawBorder(painter, *border, QRectF(rect()));
         }
     }
 
