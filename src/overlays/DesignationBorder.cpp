@@ -58,9 +58,20 @@ void DesignationBorder::setEnabled(bool enabled) {
     refresh();
     restartFollow();
     if (!slowTimer_.isArmed()) {
-        slowTimer_ =
-            Timer(services_.loop, kRefreshInterval, true, guard_.wrap([this] { refresh(); }));
+        armRefresh(kRefreshInterval);
     }
+}
+
+void DesignationBorder::armRefresh(double delay) {
+    // Counted from the end of the last refresh rather than repeating, and longer after a slow
+    // one: a refresh that waits on applications that do not answer (each read waits out the
+    // messaging timeout) would otherwise run back to back and hold the main loop for good.
+    slowTimer_ = Timer(services_.loop, delay, false, guard_.wrap([this] {
+        TimePoint started = services_.loop.now();
+        refresh();
+        double took = services_.loop.now() - started;
+        armRefresh(std::max(kRefreshInterval, took * kSlowRefreshPause));
+    }));
 }
 
 void DesignationBorder::stop() {
@@ -102,11 +113,18 @@ double DesignationBorder::primaryHeight() {
 }
 
 std::optional<Rect> DesignationBorder::windowFrame(ElementRef element) {
+    // One failed read is enough: an application that does not answer makes each read wait out
+    // the messaging timeout.
     auto position = services_.access.position(element);
+    if (!position) {
+        return std::nullopt;
+    }
     auto size = services_.access.size(element);
+    if (!size || size->width <= kMinimumSide || size->height <= kMinimumSide) {
+        return std::nullopt;
+    }
     // An unreadable minimised state counts as not minimised.
-    if (!position || !size || services_.access.isMinimized(element).value_or(false) ||
-        size->width <= kMinimumSide || size->height <= kMinimumSide) {
+    if (services_.access.isMinimized(element).value_or(false)) {
         return std::nullopt;
     }
     return Rect(*position, *size);
@@ -220,8 +238,13 @@ void DesignationBorder::followTick() {
     double height = primaryHeight();
     for (Frame& frame : frames_) {
         Panel& panel = *frame.panel;
-        auto covering = coveringFrame(frame.element, height);
+        // An outline the last refresh did not find on screen stays out until the next one finds
+        // it, so its window is not asked again sixty times a second meanwhile: it may belong to
+        // an application that does not answer. The refresh comes before the panel is shown
+        // again, and the next tick then puts it on the window's frame first.
+        auto covering = frame.visible ? coveringFrame(frame.element, height) : std::nullopt;
         if (!covering) {
+            frame.visible = false;
             if (panel.isVisible()) {
                 panel.orderOut();
             }
@@ -237,8 +260,7 @@ void DesignationBorder::followTick() {
                 panel.setContent(frame.content);
             }
         }
-        WindowNumber number =
-            frame.visible ? services_.access.windowNumber(frame.element).value_or(0) : 0;
+        WindowNumber number = services_.access.windowNumber(frame.element).value_or(0);
         if (number == 0 || !panel.orderAbove(number)) {
             if (panel.isVisible()) {
                 panel.orderOut();

@@ -26,6 +26,9 @@ namespace nimbrel {
 class DesignationBorder {
   public:
     static constexpr double kRefreshInterval = 0.13;
+    // After a refresh that took long, the next waits this many times as long, so that the
+    // border holds at most a tenth of the main loop while applications do not answer.
+    static constexpr double kSlowRefreshPause = 9;
     static constexpr double kFollowInterval = 0.016;
     // With no outlines there is nothing to follow closely.
     static constexpr double kIdleFollowInterval = 0.3;
@@ -110,6 +113,7 @@ class DesignationBorder {
     };
 
     void restartFollow();
+    void armRefresh(double delay);
     void stop();
     // The window's frame in accessibility space; none for a window that is not to be outlined
     // now (unreadable, minimised, or a side of 1 point or less).

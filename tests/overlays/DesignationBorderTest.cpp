@@ -193,6 +193,37 @@ TEST_F(DesignationBorderTest, BracketsAreLaidOutAfreshWhenTheWindowChangesSize) 
     EXPECT_NE(brackets(), cornerbrackets::forSize({600, 400}));
 }
 
+// Each read of a hung application's window waits out the messaging timeout (a second here): the
+// refresh must leave the main loop free most of the time, and the follow tick must not ask again
+// sixty times a second.
+TEST_F(DesignationBorderTest, AnApplicationThatDoesNotAnswerHoldsTheLoopOnlyBriefly) {
+    targets_ = {{open("Bank"), false}};
+    int refreshes = 0;
+    DesignationBorder::Source source;
+    source.targets = [this, &refreshes] {
+        ++refreshes;
+        return targets_;
+    };
+    border_.emplace(DesignationBorder::Services{access_, windows_, desk_.panels(), desk_.loop()},
+                    source);
+    border().setEnabled(true);
+    desk_.advanceTime(0.02);
+    ASSERT_EQ(visibleBorders(), 1u);
+
+    desk_.hangApp(kNotes);
+    double started = desk_.loop().now();
+    desk_.advanceTime(30);
+    double waited = desk_.loop().now() - started;
+    EXPECT_EQ(visibleBorders(), 0u);
+    EXPECT_LT(waited, 31) << "the loop caught up with its timers";
+    // A refresh costs three timed-out reads at most; each is followed by nine times its length.
+    EXPECT_LE(refreshes, 1 + 5);
+
+    desk_.answerApp(kNotes);
+    desk_.advanceTime(40);
+    EXPECT_EQ(visibleBorders(), 1u) << "back once the application answers";
+}
+
 TEST_F(DesignationBorderTest, ATickAfterTheBorderIsGoneDoesNothing) {
     targets_ = {{open("Bank"), false}};
     border().setEnabled(true);
