@@ -49,6 +49,10 @@ AppDelegate::AppDelegate(Platform& platform)
     hotKeys_ = std::make_unique<HotKeyCenter>(platform.hotKeys);
     hud_ = std::make_unique<HUD>(platform.panels, platform.textMetrics, platform.screens,
                                  platform.loop, [this] { return screenChoice_; });
+    border_ = std::make_unique<DesignationBorder>(
+        DesignationBorder::Services{minimizer_->access(), platform.windowList, platform.panels,
+                                    platform.loop},
+        borderSource());
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
@@ -93,6 +97,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     triggers_->observeSystemEvents();
     triggers_->applyTriggerSettings();
+    border_->setEnabled(store_->showBorders().get());
     triggers_->startTicking();
     powerOffSubscription_ = platform_.notifications.observe(
         SystemEvent::willPowerOff, guard_.wrap([this] { isPoweringOff_ = true; }));
@@ -115,7 +120,14 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::wireStore() {
-    store_->onShortcutsChanged = guard_.wrap([this] { shortcuts_->registerHotKeys(); });
+    store_->onShortcutsChanged = guard_.wrap([this] {
+        shortcuts_->registerHotKeys();
+        border_->refresh();
+    });
+    store_->onBordersChanged = guard_.wrap([this] {
+        border_->setEnabled(store_->showBorders().get());
+        border_->restyle();
+    });
     store_->onTriggersChanged = guard_.wrap([this] { triggers_->applyTriggerSettings(); });
     store_->onDockIconChanged = guard_.wrap([this] {
         platform_.application.setActivationPolicy(

@@ -20,6 +20,7 @@
 #include "app/update/Updater.h"
 #include "engine/WindowMinimizer.h"
 #include "hotkeys/HotKeyCenter.h"
+#include "overlays/DesignationBorder.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/Platform.h"
 #include "protection/AccessProtection.h"
@@ -59,6 +60,7 @@ class AppDelegate {
     AttemptsLog& attempts() { return *attempts_; }
     Updater& updater() { return *updater_; }
     MissingWindows& missingWindows() { return *missingWindows_; }
+    DesignationBorder& border() { return *border_; }
 
   private:
     void wireStore();
@@ -68,6 +70,8 @@ class AppDelegate {
     // What the engine asks of the shell: the settings, the designations, the notice screen and the
     // gate. Each answer is read when the engine asks, never copied.
     WindowMinimizer::Callbacks engineCallbacks();
+    // What the border overlay outlines, and how: read from the store and the engine at each use.
+    DesignationBorder::Source borderSource();
     // The triggers' hooks into the components that own those passes.
     TriggerHooks triggerHooks();
     // Made on first use: until the lock key is wanted, nothing watches the keyboard.
@@ -89,6 +93,7 @@ class AppDelegate {
     std::unique_ptr<WindowMinimizer> minimizer_;
     std::unique_ptr<HotKeyCenter> hotKeys_;
     std::unique_ptr<HUD> hud_;
+    std::unique_ptr<DesignationBorder> border_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
     std::unique_ptr<MissingWindows> missingWindows_;
