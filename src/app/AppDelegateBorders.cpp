@@ -13,7 +13,9 @@ DesignationBorder::Source AppDelegate::borderSource() {
             if (!platform_.accessibility.isProcessTrusted()) {
                 return targets;
             }
-            for (const auto& binding : store_->bindings().get()) {
+            // A copy: resolving a window may make the store rewrite the binding's number.
+            const std::vector<WindowBinding> bindings = store_->bindings().get();
+            for (const auto& binding : bindings) {
                 for (const WindowRef& window : minimizer_->windows(binding)) {
                     if (minimizer_->isConcealed(window)) {
                         continue;
