@@ -58,6 +58,10 @@ AppDelegate::AppDelegate(Platform& platform)
         *regionCover_, *store_, *hud_, platform.alerts, platform.application,
         platform.accessibility, platform.sound, platform.strings,
         guard_.wrap([this] { return screenChoice_.resolve(platform_.screens); })});
+    border_ = std::make_unique<DesignationBorder>(
+        DesignationBorder::Services{minimizer_->access(), platform.windowList, platform.panels,
+                                    platform.loop},
+        borderSource());
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
@@ -104,6 +108,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     triggers_->observeSystemEvents();
     triggers_->applyTriggerSettings();
+    border_->setEnabled(store_->showBorders().get());
     triggers_->startTicking();
     powerOffSubscription_ = platform_.notifications.observe(
         SystemEvent::willPowerOff, guard_.wrap([this] { isPoweringOff_ = true; }));
@@ -132,7 +137,14 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::wireStore() {
-    store_->onShortcutsChanged = guard_.wrap([this] { shortcuts_->registerHotKeys(); });
+    store_->onShortcutsChanged = guard_.wrap([this] {
+        shortcuts_->registerHotKeys();
+        border_->refresh();
+    });
+    store_->onBordersChanged = guard_.wrap([this] {
+        border_->setEnabled(store_->showBorders().get());
+        border_->restyle();
+    });
     store_->onTriggersChanged = guard_.wrap([this] { triggers_->applyTriggerSettings(); });
     store_->onDockIconChanged = guard_.wrap([this] {
         platform_.application.setActivationPolicy(

@@ -22,6 +22,7 @@
 #include "app/update/Updater.h"
 #include "engine/WindowMinimizer.h"
 #include "hotkeys/HotKeyCenter.h"
+#include "overlays/DesignationBorder.h"
 #include "overlays/RegionCoverController.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/Platform.h"
@@ -67,6 +68,7 @@ class AppDelegate {
     MissingWindows& missingWindows() { return *missingWindows_; }
     AppearPass& appearPass() { return *appearPass_; }
     RegionCoverController& regionCover() { return *regionCover_; }
+    DesignationBorder& border() { return *border_; }
 
   private:
     void wireStore();
@@ -76,6 +78,8 @@ class AppDelegate {
     // What the engine asks of the shell: the settings, the designations, the notice screen and the
     // gate. Each answer is read when the engine asks, never copied.
     WindowMinimizer::Callbacks engineCallbacks();
+    // What the border overlay outlines, and how: read from the store and the engine at each use.
+    DesignationBorder::Source borderSource();
     // The triggers' hooks into the components that own those passes.
     TriggerHooks triggerHooks();
     // The store's cover message, for the engine's covers and the region covers alike.
@@ -105,6 +109,7 @@ class AppDelegate {
     std::unique_ptr<HUD> hud_;
     std::unique_ptr<RegionCoverController> regionCover_;
     std::unique_ptr<RegionCoverActions> regionActions_;
+    std::unique_ptr<DesignationBorder> border_;
     std::unique_ptr<BindingLookup> bindingLookup_;
     std::unique_ptr<ScreenShareDetector> screenShare_;
     std::unique_ptr<AppearPass> appearPass_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Handles.h"
@@ -104,9 +105,35 @@ struct RegionCoverContent {
     friend bool operator==(const RegionCoverContent&, const RegionCoverContent&) = default;
 };
 
+// One bracket of a corner marker, in the content's coordinates (bottom-left origin): a straight
+// arm from `from` to where the arc starts, a quarter arc around `center` from `startDegrees` to
+// `endDegrees` (counter-clockwise, 0° pointing right), and a second arm on to `to`.
+struct CornerBracket {
+    Point from;
+    Point center;
+    double radius = 0;
+    double startDegrees = 0;
+    double endDegrees = 0;
+    Point to;
+    friend bool operator==(const CornerBracket&, const CornerBracket&) = default;
+};
+
+// An outline around another application's window, drawn inside the panel, which is itself clear:
+// a rounded rectangle along the panel's edges, or brackets at its four corners (laid out by the
+// program for the panel's current size; none are drawn when there are none).
+struct BorderContent {
+    enum class Shape { outline, brackets };
+    Shape shape = Shape::outline;
+    Color color;
+    double lineWidth = 3;
+    double cornerRadius = 10;  // of the outline's outer edge
+    std::vector<CornerBracket> brackets;
+    friend bool operator==(const BorderContent&, const BorderContent&) = default;
+};
+
 // What a panel shows. Overlays add their own alternatives as they need them.
 using PanelContent = std::variant<std::monostate, NoticeContent, CoverContent, GuardContent,
-                                  SelectionContent, RegionCoverContent>;
+                                  SelectionContent, RegionCoverContent, BorderContent>;
 
 enum class PanelMouseAction { down, drag, up };
 

@@ -1,5 +1,6 @@
 #include "PanelQueries.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "Console.h"
 #include "Values.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/BorderColor.h"
 
 namespace nimbrel::console {
 namespace {
@@ -72,7 +74,19 @@ std::vector<std::string> panelsQuery(sim::SimPanels& panels, CommandContext& c) 
     return panels.describeVisible();
 }
 
-constexpr Query<sim::SimPanels> kPanelQueries[] = {{"panels", panelsQuery}};
+// `panel-count KIND count=N`: how many panels of that kind are visible.
+std::vector<std::string> panelCountQuery(sim::SimPanels& panels, CommandContext& c) {
+    c.expectArgs(1, 1);
+    PanelKind kind = panelKind(c, c.arg(0));
+    auto visible = panels.visiblePanels();
+    auto count = std::count_if(visible.begin(), visible.end(), [&](const sim::SimPanelState& p) {
+        return p.description.kind == kind;
+    });
+    return {"panel-count " + c.arg(0) + " count=" + std::to_string(count)};
+}
+
+constexpr Query<sim::SimPanels> kPanelQueries[] = {{"panels", panelsQuery},
+                                                   {"panel-count", panelCountQuery}};
 
 // The words a panel shows; a plate without words shows the empty text.
 std::string shownText(const PanelContent& content) {
@@ -100,7 +114,32 @@ std::vector<std::string> panelTextQuery(sim::SimDesktop& desktop, CommandContext
     return {line + " kind=none text=\"\""};
 }
 
-constexpr Query<sim::SimDesktop> kWindowPanelQueries[] = {{"panel-text", panelTextQuery}};
+// `panel-border NAME id=N shape=outline|brackets color=#RRGGBB opacity=A width=W brackets=N`: the
+// outline panel ordered directly above the window; `id=none shape=none ...` when there is none.
+// The id tells a panel re-coloured in place from one made anew.
+std::vector<std::string> panelBorderQuery(sim::SimDesktop& desktop, CommandContext& c) {
+    c.expectArgs(1, 1);
+    const sim::SimWindow* window = desktop.windowState(c.window(0));
+    std::string line = "panel-border " + c.arg(0);
+    for (const auto& panel : desktop.panels().visiblePanels()) {
+        const auto* border = std::get_if<BorderContent>(&panel.content);
+        if (border == nullptr || window == nullptr || window->number == 0 ||
+            panel.above != window->number) {
+            continue;
+        }
+        const Color& color = border->color;
+        return {
+            line + " id=" + std::to_string(panel.id) +
+            " shape=" + (border->shape == BorderContent::Shape::brackets ? "brackets" : "outline") +
+            " color=" + bordercolor::toHex(SrgbColor{color.red, color.green, color.blue, 1}) +
+            " opacity=" + formatNumber(color.alpha) + " width=" + formatNumber(border->lineWidth) +
+            " brackets=" + std::to_string(border->brackets.size())};
+    }
+    return {line + " id=none shape=none color=none opacity=0 width=0 brackets=0"};
+}
+
+constexpr Query<sim::SimDesktop> kWindowPanelQueries[] = {{"panel-text", panelTextQuery},
+                                                          {"panel-border", panelBorderQuery}};
 
 Console::Verdict checkNoPanel(sim::SimPanels& panels, CommandContext& c) {
     c.expectArgs(1, 1);

@@ -201,6 +201,11 @@ void settingsPreset(ProgramHost& host, CommandContext& c) {
     store(host, c).applyModifierPreset(parsed->modifiers);
 }
 
+void settingsResetBorders(ProgramHost& host, CommandContext& c) {
+    c.expectArgs(0, 0);
+    store(host, c).resetBorderAppearance();
+}
+
 void settingsLock(ProgramHost& host, CommandContext& c) {
     c.expectArgs(2, 2);
     SettingsStore& s = store(host, c);
@@ -333,6 +338,7 @@ constexpr Verb<ProgramHost> kProgramCommands[] = {
     {"settings stop-recording", settingsStopRecording},
     {"settings assign", settingsAssign},
     {"settings preset", settingsPreset},
+    {"settings reset-borders", settingsResetBorders},
     {"settings lock", settingsLock},
     {"settings whole-app", settingsWholeApp},
     {"settings designate", settingsDesignate},

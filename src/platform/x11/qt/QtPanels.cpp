@@ -121,6 +121,34 @@ void drawCloseButton(QPainter& painter, const Rect& button) {
     painter.drawLine(cross.topRight(), cross.bottomLeft());
 }
 
+// An outline's pen runs half a line inside the panel's edges, so none of it is cut off.
+void drawBorder(QPainter& painter, const BorderContent& border, const QRectF& area) {
+    QPen pen(qColor(border.color, false), border.lineWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (border.shape == BorderContent::Shape::outline) {
+        double inset = border.lineWidth / 2;
+        double radius = std::max(0.0, border.cornerRadius - inset);
+        painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius, radius);
+        return;
+    }
+    // The brackets come with their origin at the bottom-left corner and y up; Qt's angles turn
+    // counter-clockwise on the screen either way.
+    auto at = [&](Point p) { return QPointF(p.x, area.height() - p.y); };
+    QPainterPath path;
+    for (const auto& bracket : border.brackets) {
+        path.moveTo(at(bracket.from));
+        QPointF center = at(bracket.center);
+        path.arcTo(QRectF(center.x() - bracket.radius, center.y() - bracket.radius,
+                          2 * bracket.radius, 2 * bracket.radius),
+                   bracket.startDegrees, bracket.endDegrees - bracket.startDegrees);
+        path.lineTo(at(bracket.to));
+    }
+    painter.drawPath(path);
+}
+
 int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
@@ -255,6 +283,8 @@ class QtPanel::Surface final : public QWidget {
             if (underMouse()) {
                 drawCloseButton(painter, region->closeButton);
             }
+        } else if (const auto* border = std::get_if<BorderContent>(&content)) {
+            drawBorder(painter, *border, QRectF(rect()));
         }
     }
 
