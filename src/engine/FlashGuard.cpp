@@ -37,17 +37,8 @@ FlashGuard::FlashGuard(Panels& panels, Screens& screens, MainLoop& loop)
     : panels_(panels), screens_(screens), loop_(loop) {}
 
 PanelSpec FlashGuard::panelSpec() {
-    PanelSpec description;
-    description.kind = PanelKind::flash;
-    description.level = PanelLevel::screenSaver;
-    description.opaque = false;
-    description.background = Color::clear();
-    description.hasShadow = false;
-    description.passesClicks = true;
-    description.hidesOnDeactivate = false;
-    description.takesFocus = false;
-    description.onEveryWorkspace = true;
-    return description;
+    // Over everything, and nothing of the user's clicks or keys stops at it.
+    return PanelSpec{.kind = PanelKind::flash, .level = PanelLevel::screenSaver};
 }
 
 std::optional<Rect> FlashGuard::guardRect(const Rect& frame, const std::vector<Screen>& screens) {

@@ -33,17 +33,8 @@ DesignationBorder::DesignationBorder(Services services, Source source)
 DesignationBorder::~DesignationBorder() = default;
 
 PanelSpec DesignationBorder::panelSpec() {
-    PanelSpec description;
-    description.kind = PanelKind::border;
-    description.level = PanelLevel::normal;
-    description.opaque = false;
-    description.background = Color::clear();
-    description.hasShadow = false;
-    description.passesClicks = true;
-    description.hidesOnDeactivate = false;
-    description.takesFocus = false;
-    description.onEveryWorkspace = true;
-    return description;
+    // Clear and letting every click through: only its outline is drawn.
+    return PanelSpec{.kind = PanelKind::border, .level = PanelLevel::normal};
 }
 
 void DesignationBorder::setEnabled(bool enabled) {
