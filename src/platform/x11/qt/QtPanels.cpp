@@ -3,12 +3,15 @@
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QBitmap>
 #include <QtGui/QEnterEvent>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
+#include <QtGui/QRegion>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QWidget>
 
@@ -149,6 +152,18 @@ void drawBorder(QPainter& painter, const BorderContent& border, const QRectF& ar
     painter.drawPath(path);
 }
 
+// The pixels an outline's panel keeps. Without a compositor a clear window shows black, not what
+// lies below: the panel must consist of its outline alone, or it hides the window it marks.
+QRegion borderShape(const BorderContent& border, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        drawBorder(painter, border, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
 int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
@@ -245,7 +260,18 @@ class QtPanel::Surface final : public QWidget {
     std::function<void(PanelMouseAction, Point)> mouse;
     std::function<bool(std::uint16_t)> key;
 
+    // Only an outline shapes its panel; every other panel is the whole of its frame.
+    void reshape() {
+        if (const auto* border = std::get_if<BorderContent>(&content)) {
+            setMask(borderShape(*border, size()));
+        } else if (!mask().isEmpty()) {
+            clearMask();
+        }
+    }
+
   protected:
+    void resizeEvent(QResizeEvent*) override { reshape(); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -394,6 +420,7 @@ xcb_window_t QtPanel::window() const {
 
 void QtPanel::setContent(PanelContent content) {
     surface_->content = std::move(content);
+    surface_->reshape();
     surface_->update();
 }
 

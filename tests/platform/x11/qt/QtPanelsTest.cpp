@@ -544,5 +544,41 @@ TEST_F(QtPanelsTest, ACoverIsDarkWithItsMessageInTheMiddleAndAGuardARoundedTrans
     EXPECT_LT(drawn.pixelColor(0, 0).alpha(), 60) << "rounded corners";
 }
 
+TEST_F(QtPanelsTest, AnOutlineLeavesWhatItMarksInSight) {
+    // Something white underneath, then the outline over it. Without a compositor a clear window
+    // shows black: only the outline's own pixels may belong to its panel.
+    PanelSpec underSpec = at(PanelLevel::normal);
+    underSpec.opaque = true;
+    underSpec.background = Color::white(1, 1);
+    auto under = make(underSpec);
+    PanelSpec borderSpec = at(PanelLevel::normal);
+    borderSpec.kind = PanelKind::border;
+    auto border = make(borderSpec);
+    ASSERT_TRUE(under && border);
+    under->setFrame(Rect(100, 300, 400, 200), true);
+    under->orderFrontRegardless();
+    ASSERT_TRUE(shown(*under));
+    BorderContent outline;
+    outline.color = Color{0.15, 0.39, 0.92, 1};
+    outline.lineWidth = 4;
+    border->setContent(outline);
+    border->setFrame(Rect(100, 300, 400, 200), true);
+    border->orderFrontRegardless();
+    ASSERT_TRUE(shown(*border));
+
+    Rect area = rootGeometry(border->window());
+    QImage drawn;
+    ASSERT_TRUE(spinUntil([&] {
+        drawn = QGuiApplication::primaryScreen()
+                    ->grabWindow(0, int(area.x), int(area.y), int(area.width), int(area.height))
+                    .toImage();
+        QColor edge = drawn.pixelColor(int(area.width / 2), 1);
+        return edge.blue() > 150 && edge.red() < 100;
+    })) << "the outline is drawn";
+    keepScreenshot("outline");
+    QColor middle = drawn.pixelColor(int(area.width / 2), int(area.height / 2));
+    EXPECT_GT(qGray(middle.rgb()), 200) << "what lies below the outline is seen through it";
+}
+
 }  // namespace
 }  // namespace nimbrel::test
