@@ -5,13 +5,16 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QBitmap>
 #include <QtGui/QEnterEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
+#include <QtGui/QPixmap>
 #include <QtGui/QRegion>
+#include <QtGui/QScreen>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QWidget>
 
@@ -74,16 +77,26 @@ void drawCover(QPainter& painter, const CoverContent& cover, const QRectF& area)
 }
 
 // The selection overlay: the screens dimmed, the rectangle being dragged cut clear and outlined
-// with its size above it, or the hint on a plate while nothing is dragged.
-void drawSelection(QPainter& painter, const SelectionContent& selection, const QRectF& area) {
+// with its size above it, or the hint on a plate while nothing is dragged. Without a compositor a
+// translucent window shows black, not the screens: the overlay then paints the picture of the
+// screens taken as it came up (`backdrop`, none when there is none).
+void drawSelection(QPainter& painter, const SelectionContent& selection, const QRectF& area,
+                   const QPixmap& backdrop) {
+    if (!backdrop.isNull()) {
+        painter.drawPixmap(area, backdrop, QRectF(backdrop.rect()));
+    }
     painter.fillRect(area, QColor::fromRgbF(0, 0, 0, 0.25F));
     const QColor outline = QColor::fromRgbF(1, 1, 1, 0.9F);
     const Rect& r = selection.selection;
     if (!r.isEmpty()) {
         QRectF cut(r.x, r.y, r.width, r.height);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(cut, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (backdrop.isNull()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(cut, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
+            painter.drawPixmap(cut, backdrop, cut);
+        }
         painter.setPen(QPen(outline, 1.5));
         painter.drawRect(cut);
         QTextLayout layout;
@@ -256,6 +269,8 @@ class QtPanel::Surface final : public QWidget {
 
     PanelSpec description;
     PanelContent content;
+    // The screens below the selection overlay as it came up.
+    QPixmap backdrop;
     double contentHeight = 0;
     std::function<void(PanelMouseAction, Point)> mouse;
     std::function<bool(std::uint16_t)> key;
@@ -300,7 +315,7 @@ class QtPanel::Surface final : public QWidget {
             plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
             painter.fillPath(plate, qColor(guard->plate, false));
         } else if (const auto* selection = std::get_if<SelectionContent>(&content)) {
-            drawSelection(painter, *selection, QRectF(rect()));
+            drawSelection(painter, *selection, QRectF(rect()), backdrop);
         } else if (const auto* region = std::get_if<RegionCoverContent>(&content)) {
             drawCover(painter, CoverContent{region->message}, QRectF(rect()));
             painter.setClipping(false);
@@ -535,6 +550,14 @@ void QtPanel::prepareToMap() {
 
 void QtPanel::show() {
     bool mapping = managed_ && !surface_->isVisible();
+    if (!surface_->isVisible() && std::holds_alternative<SelectionContent>(surface_->content)) {
+        // Taken before the overlay maps, so that it is not in its own picture.
+        QRect area = surface_->geometry();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            surface_->backdrop =
+                screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        }
+    }
     prepareToMap();
     surface_->show();
     if (mapping) {
@@ -635,6 +658,7 @@ void QtPanel::restack() {
 
 void QtPanel::orderOut() {
     surface_->hide();
+    surface_->backdrop = QPixmap();
     connection_.flush();
 }
 

@@ -580,5 +580,43 @@ TEST_F(QtPanelsTest, AnOutlineLeavesWhatItMarksInSight) {
     EXPECT_GT(qGray(middle.rgb()), 200) << "what lies below the outline is seen through it";
 }
 
+TEST_F(QtPanelsTest, TheSelectionOverlayDimsTheScreensWithoutBlackingThemOut) {
+    PanelSpec underSpec = at(PanelLevel::normal);
+    underSpec.opaque = true;
+    underSpec.background = Color::white(1, 1);
+    auto under = make(underSpec);
+    PanelSpec overlaySpec = at(PanelLevel::screenSaver);
+    overlaySpec.kind = PanelKind::selection;
+    overlaySpec.passesClicks = false;
+    overlaySpec.takesFocus = true;
+    auto overlay = make(overlaySpec);
+    ASSERT_TRUE(under && overlay);
+    under->setFrame(Rect(100, 300, 400, 200), true);
+    under->orderFrontRegardless();
+    ASSERT_TRUE(shown(*under));
+    Rect white = rootGeometry(under->window());
+    ASSERT_TRUE(spinUntil([&] {
+        QImage image = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, int(white.midX()), int(white.midY()), 1, 1)
+                           .toImage();
+        return qGray(image.pixel(0, 0)) > 240;
+    }));
+
+    overlay->setContent(SelectionContent{"", Rect()});
+    overlay->setFrame(Rect(50, 250, 500, 300), true);
+    overlay->makeKeyAndOrderFront();
+    ASSERT_TRUE(shown(*overlay));
+    int gray = 0;
+    ASSERT_TRUE(spinUntil([&] {
+        QImage image = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, int(white.midX()), int(white.midY()), 1, 1)
+                           .toImage();
+        gray = qGray(image.pixel(0, 0));
+        return gray < 240;
+    })) << "the overlay dims what it lies over";
+    keepScreenshot("selection-overlay");
+    EXPECT_GT(gray, 150) << "dimmed, not black";
+}
+
 }  // namespace
 }  // namespace nimbrel::test
