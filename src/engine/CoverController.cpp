@@ -4,10 +4,6 @@
 
 namespace nimbrel {
 
-namespace {
-const Color kCoverBackground = Color::white(0.08, 1);
-}  // namespace
-
 CoverController::CoverController(WindowAccess& access, Panels& panels, MainLoop& loop,
                                  std::function<std::string()> message)
     : access_(access), panels_(panels), loop_(loop), message_(std::move(message)) {}
@@ -17,7 +13,7 @@ PanelSpec CoverController::panelSpec() {
     description.kind = PanelKind::cover;
     description.level = PanelLevel::screenSaver;
     description.opaque = true;
-    description.background = kCoverBackground;
+    description.background = kBackground;
     description.hasShadow = false;
     // A click meant for the covered window must not reach it.
     description.passesClicks = false;
@@ -27,8 +23,7 @@ PanelSpec CoverController::panelSpec() {
 }
 
 double CoverController::primaryHeight() {
-    auto screens = access_.screens().screens();
-    return screens.empty() ? 0 : screens.front().frame.height;
+    return primaryScreenHeight(access_.screens().screens());
 }
 
 std::optional<Rect> CoverController::coverFrame(ElementRef element, double height) {

@@ -20,6 +20,8 @@ namespace nimbrel {
 class CoverController {
   public:
     static constexpr double kFollowInterval = 0.1;
+    // The dark fill of every cover of the program, of windows and of regions alike.
+    static constexpr Color kBackground{0.08, 0.08, 0.08, 1};
 
     struct Cover {
         WindowRef window;

@@ -45,7 +45,7 @@ std::optional<Rect> FlashGuard::guardRect(const Rect& frame, const std::vector<S
     if (screens.empty()) {
         return std::nullopt;
     }
-    const double primaryHeight = screens.front().frame.height;
+    const double primaryHeight = primaryScreenHeight(screens);
     const Screen* nearest = nullptr;
     Rect nearestFrame;
     double shortest = 0;
@@ -88,7 +88,7 @@ void FlashGuard::show(const std::vector<Rect>& rects) {
         inUse_ = 0;
     }
     auto screens = screens_.screens();
-    double primaryHeight = screens.empty() ? 0 : screens.front().frame.height;
+    double primaryHeight = primaryScreenHeight(screens);
     for (const auto& rect : rects) {
         if (Panel* plate = plateFor(flipped(rect, primaryHeight))) {
             plate->setAlpha(1);

@@ -25,7 +25,7 @@ std::optional<Point> placement(const Rect& window, const Rect& screenFrame,
 
 Screen ScreenPlacement::toAccessibility(const Screen& screen) {
     auto screens = screens_.screens();
-    double primaryHeight = screens.empty() ? 0 : screens.front().frame.height;
+    double primaryHeight = primaryScreenHeight(screens);
     Screen converted = screen;
     converted.frame = WindowAccess::toAccessibility(screen.frame, primaryHeight);
     converted.visibleFrame = WindowAccess::toAccessibility(screen.visibleFrame, primaryHeight);

@@ -141,7 +141,7 @@ std::optional<WindowRef> WindowAccess::focusedWindow() {
 
 std::vector<Rect> WindowAccess::screenRects() {
     auto screens = screens_.screens();
-    double primaryHeight = screens.empty() ? 0 : screens.front().frame.height;
+    double primaryHeight = primaryScreenHeight(screens);
     std::vector<Rect> rects;
     rects.reserve(screens.size());
     for (const auto& screen : screens) {

@@ -99,8 +99,7 @@ Color DesignationBorder::colorFor(bool locked, const Style& style) const {
 }
 
 double DesignationBorder::primaryHeight() {
-    auto screens = services_.access.screens().screens();
-    return screens.empty() ? 0 : screens.front().frame.height;
+    return primaryScreenHeight(services_.access.screens().screens());
 }
 
 std::optional<Rect> DesignationBorder::windowFrame(ElementRef element) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/CoverController.h"
 #include "overlays/RegionCoverView.h"
 
 namespace nimbrel {
 
 namespace {
-const Color kCoverBackground = Color::white(0.08, 1);
 
 Rect unionOf(const std::vector<Screen>& screens) {
     if (screens.empty()) {
@@ -42,7 +42,7 @@ PanelSpec RegionCoverController::coverSpec(bool anchored) {
     // brought in front of that one covers the cover too; a free one floats above everything.
     description.level = anchored ? PanelLevel::normal : PanelLevel::screenSaver;
     description.opaque = true;
-    description.background = kCoverBackground;
+    description.background = CoverController::kBackground;
     description.hasShadow = false;
     // The close button needs the clicks.
     description.passesClicks = false;
@@ -52,8 +52,7 @@ PanelSpec RegionCoverController::coverSpec(bool anchored) {
 }
 
 double RegionCoverController::primaryHeight() {
-    auto screens = services_.access.screens().screens();
-    return screens.empty() ? 0 : screens.front().frame.height;
+    return primaryScreenHeight(services_.access.screens().screens());
 }
 
 void RegionCoverController::beginSelection() {

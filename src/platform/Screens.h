@@ -19,6 +19,12 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
+// The primary screen's height, with which screen space and accessibility space convert into each
+// other (`flipped`); 0 without screens.
+inline double primaryScreenHeight(const std::vector<Screen>& screens) {
+    return screens.empty() ? 0 : screens.front().frame.height;
+}
+
 class Screens {
   public:
     virtual ~Screens() = default;
