@@ -8,7 +8,8 @@
 namespace nimbrel::bench {
 
 // A busy simulated desktop for the overlays' benchmarks: one screen, `apps` applications with
-// `windowsPerApp` overlapping windows each. Answers the windows, application by application.
+// `windowsPerApp` overlapping windows each, all of them on the screen however many applications
+// there are. Answers the windows, application by application.
 inline std::vector<ElementRef> openBusyDesktop(sim::SimDesktop& desk, int apps, int windowsPerApp) {
     desk.addScreen("main", {0, 0, 1440, 900});
     std::vector<ElementRef> windows;
@@ -19,7 +20,7 @@ inline std::vector<ElementRef> openBusyDesktop(sim::SimDesktop& desk, int apps, 
             ElementRef opened;
             desk.openWindow(pid,
                             sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
-                                               {double(20 * w), double(10 * a), 600, 400}),
+                                               {double(20 * w), double(a % 40 * 10), 600, 400}),
                             &opened);
             windows.push_back(opened);
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BusyDesktop.h"
 #include "engine/WindowAccess.h"
 #include "overlays/DesignationBorder.h"
 #include "platform/Localizer.h"
@@ -24,21 +25,7 @@ constexpr int kWindowsPerApp = 10;
 // application) as its targets.
 struct OutlinedDesktop {
     OutlinedDesktop(int apps, int outlined) {
-        desk.addScreen("main", {0, 0, 1440, 900});
-        std::vector<ElementRef> windows;
-        for (int a = 0; a < apps; ++a) {
-            Pid pid = 1000 + a;
-            desk.launchApp(pid, "App " + std::to_string(a), "com.example.app" + std::to_string(a));
-            for (int w = 0; w < kWindowsPerApp; ++w) {
-                ElementRef opened;
-                desk.openWindow(pid,
-                                sim::SimWindowSpec("Document " + std::to_string(a * 100 + w),
-                                                   {double(20 * w), double(a % 40 * 10), 600, 400}),
-                                &opened);
-                windows.push_back(opened);
-            }
-        }
-        desk.runDue();
+        std::vector<ElementRef> windows = bench::openBusyDesktop(desk, apps, kWindowsPerApp);
         // Spread over the applications, as designations over a busy desktop would be.
         for (int i = 0; i < outlined; ++i) {
             int a = i % apps;
