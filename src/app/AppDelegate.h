@@ -64,11 +64,7 @@ class AppDelegate {
     bool isScreenSharing() { return screenShare_->isScreenSharing(); }
     bool isSettingsWindowOpen() const { return settingsWindow_ && settingsWindow_->isVisible(); }
     AttemptsLog& attempts() { return *attempts_; }
-    Updater& updater() { return *updater_; }
-    MissingWindows& missingWindows() { return *missingWindows_; }
-    AppearPass& appearPass() { return *appearPass_; }
     RegionCoverController& regionCover() { return *regionCover_; }
-    DesignationBorder& border() { return *border_; }
 
   private:
     void wireStore();
