@@ -65,11 +65,13 @@ AppDelegate::AppDelegate(Platform& platform)
     bindingLookup_ = std::make_unique<BindingLookup>(*store_, *minimizer_, platform.workspace);
     screenShare_ =
         std::make_unique<ScreenShareDetector>(platform.accessibility, platform.workspace);
-    appearPass_ = std::make_unique<AppearPass>(AppearPass::Services{
-        *store_, *minimizer_, platform.accessibility, platform.workspace, platform.loop});
+    appearPass_ = std::make_unique<AppearPass>(
+        AppearPass::Services{*store_, *minimizer_, *bindingLookup_, platform.accessibility,
+                             platform.workspace, platform.loop});
     missingWindows_ = std::make_unique<MissingWindows>(
-        MissingWindows::Services{*store_, *minimizer_, platform.accessibility, platform.workspace,
-                                 platform.eventSource, platform.loop, platform.strings,
+        MissingWindows::Services{*store_, *minimizer_, *bindingLookup_, platform.accessibility,
+                                 platform.workspace, platform.eventSource, platform.loop,
+                                 platform.strings,
                                  guard_.wrap([this] { return screenShare_->isScreenSharing(); })},
         MissingWindowPrompt::Services{
             platform.alerts, platform.workspace, platform.application, platform.strings,

@@ -9,8 +9,7 @@ AppearTracker::Processes AppearPass::current() {
     for (AppRef app : workspace.runningApplications()) {
         Pid pid = workspace.processID(app);
         if (pid != own && !workspace.isTerminated(app)) {
-            running.push_back(
-                {pid, LiveApp{workspace.bundleIdentifier(app), workspace.localizedName(app)}});
+            running.push_back({pid, services_.lookup.liveApp(app)});
         }
     }
     AppearTracker::Processes processes;
@@ -92,7 +91,7 @@ void AppearPass::noteRevealed(const WindowRef& window) {
     if (auto id = services_.minimizer.bindingID(window.element)) {
         bindings.insert(*id);
     }
-    LiveApp app{workspace.bundleIdentifier(window.app), workspace.localizedName(window.app)};
+    LiveApp app = services_.lookup.liveApp(window.app);
     for (const auto& binding : services_.store.bindings().get()) {
         if (binding.wholeApp && binding.matchesApp(app)) {
             bindings.insert(binding.id);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/BindingLookup.h"
 #include "engine/WindowMinimizer.h"
 #include "overlays/AppearTracker.h"
 #include "platform/Accessibility.h"
@@ -22,6 +23,7 @@ class AppearPass {
     struct Services {
         SettingsStore& store;
         WindowMinimizer& minimizer;
+        BindingLookup& lookup;
         Accessibility& accessibility;
         Workspace& workspace;
         MainLoop& loop;

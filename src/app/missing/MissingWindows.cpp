@@ -12,7 +12,12 @@ constexpr double kTypingPause = 3.0;
 
 std::set<Uuid> MissingWindows::missingBindings() {
     Workspace& workspace = services_.workspace;
-    auto running = workspace.runningApplications();
+    std::vector<LiveApp> running;
+    for (AppRef app : workspace.runningApplications()) {
+        if (!workspace.isTerminated(app)) {
+            running.push_back(services_.lookup.liveApp(app));
+        }
+    }
     std::set<Uuid> missing;
     // A copy: finding a binding's window may store its new number, which replaces the list.
     const std::vector<WindowBinding> bindings = services_.store.bindings().get();
@@ -20,11 +25,8 @@ std::set<Uuid> MissingWindows::missingBindings() {
         if (binding.wholeApp || binding.keepWhenMissing) {
             continue;
         }
-        bool appRuns = std::any_of(running.begin(), running.end(), [&](AppRef app) {
-            return !workspace.isTerminated(app) &&
-                   binding.matchesApp(
-                       LiveApp{workspace.bundleIdentifier(app), workspace.localizedName(app)});
-        });
+        bool appRuns = std::any_of(running.begin(), running.end(),
+                                   [&](const LiveApp& app) { return binding.matchesApp(app); });
         if (appRuns && services_.minimizer.windows(binding).empty()) {
             missing.insert(binding.id);
         }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "app/BindingLookup.h"
 #include "app/missing/MissingWindowPrompt.h"
 #include "app/missing/MissingWindowTracker.h"
 #include "engine/WindowMinimizer.h"
@@ -22,6 +23,7 @@ class MissingWindows {
     struct Services {
         SettingsStore& store;
         WindowMinimizer& minimizer;
+        BindingLookup& lookup;
         Accessibility& accessibility;
         Workspace& workspace;
         EventSource& eventSource;
