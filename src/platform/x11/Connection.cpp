@@ -33,7 +33,10 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber)
     : Connection(connection, screenNumber, false) {}
 
 Connection::Connection(xcb_connection_t* connection, int screenNumber, bool owned)
-    : connection_(connection), screen_(screenNumbered(connection, screenNumber)), owned_(owned) {}
+    : connection_(connection),
+      screen_(screenNumbered(connection, screenNumber)),
+      screenNumber_(screenNumber),
+      owned_(owned) {}
 
 Connection::~Connection() {
     if (owned_) {

@@ -36,6 +36,7 @@ class Connection {
     xcb_connection_t* get() const { return connection_; }
     xcb_window_t root() const { return screen_->root; }
     const xcb_screen_t& screen() const { return *screen_; }
+    int screenNumber() const { return screenNumber_; }
 
     // Interned once and remembered; XCB_ATOM_NONE when the server refuses.
     xcb_atom_t atom(std::string_view name);
@@ -62,6 +63,7 @@ class Connection {
 
     xcb_connection_t* connection_;
     const xcb_screen_t* screen_ = nullptr;
+    int screenNumber_ = 0;
     bool owned_;
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;
     std::map<xcb_atom_t, std::string> names_;

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -275,10 +277,16 @@ class QtPanel::Surface final : public QWidget {
     std::function<void(PanelMouseAction, Point)> mouse;
     std::function<bool(std::uint16_t)> key;
 
-    // Only an outline shapes its panel; every other panel is the whole of its frame.
+    // Whether a compositing manager blends the program's windows with what lies below.
+    std::function<bool()> composited;
+
+    // An outline's panel consists of its line alone. A rounded plate's corners are clear, which
+    // only a compositor shows as clear: without one they are cut off the window.
     void reshape() {
         if (const auto* border = std::get_if<BorderContent>(&content)) {
             setMask(borderShape(*border, size()));
+        } else if (auto plate = plateShape(); plate && !(composited && composited())) {
+            setMask(QRegion(plate->toFillPolygon().toPolygon()));
         } else if (!mask().isEmpty()) {
             clearMask();
         }
@@ -301,19 +309,14 @@ class QtPanel::Surface final : public QWidget {
             painter.fillRect(rect(), qColor(description.background, description.opaque));
         }
         if (const auto* notice = std::get_if<NoticeContent>(&content)) {
-            QPainterPath plate;
-            plate.addRoundedRect(QRectF(0, 0, notice->size.width, notice->size.height),
-                                 notice->cornerRadius, notice->cornerRadius);
-            painter.fillPath(plate, kPlate);
+            painter.fillPath(*plateShape(), kPlate);
             drawText(painter, notice->title);
             drawText(painter, notice->detail);
         } else if (const auto* cover = std::get_if<CoverContent>(&content)) {
             drawCover(painter, *cover, QRectF(rect()));
         } else if (const auto* guard = std::get_if<GuardContent>(&content)) {
             // A translucent dark plate; the desktop behind it is not blurred here.
-            QPainterPath plate;
-            plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
-            painter.fillPath(plate, qColor(guard->plate, false));
+            painter.fillPath(*plateShape(), qColor(guard->plate, false));
         } else if (const auto* selection = std::get_if<SelectionContent>(&content)) {
             drawSelection(painter, *selection, QRectF(rect()), backdrop);
         } else if (const auto* region = std::get_if<RegionCoverContent>(&content)) {
@@ -352,6 +355,20 @@ class QtPanel::Surface final : public QWidget {
     }
 
   private:
+    // The rounded plate a notice or a guard draws; none for other contents.
+    std::optional<QPainterPath> plateShape() const {
+        QPainterPath plate;
+        if (const auto* notice = std::get_if<NoticeContent>(&content)) {
+            plate.addRoundedRect(QRectF(0, 0, notice->size.width, notice->size.height),
+                                 notice->cornerRadius, notice->cornerRadius);
+        } else if (const auto* guard = std::get_if<GuardContent>(&content)) {
+            plate.addRoundedRect(QRectF(rect()), guard->cornerRadius, guard->cornerRadius);
+        } else {
+            return std::nullopt;
+        }
+        return plate;
+    }
+
     void report(PanelMouseAction action, const QMouseEvent& event) {
         if (!mouse) {
             return;
@@ -387,6 +404,14 @@ QtPanel::QtPanel(Connection& connection, X11Screens& screens, const PanelSpec& d
     }
     surface_ = new Surface(flags);
     surface_->description = description;
+    surface_->composited = [&connection] {
+        xcb_connection_t* c = connection.get();
+        xcb_atom_t manager =
+            connection.atom("_NET_WM_CM_S" + std::to_string(connection.screenNumber()));
+        Reply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr));
+        return owner && owner->owner != XCB_WINDOW_NONE;
+    };
     // Both must be known before the native window exists: they choose its visual and hints.
     surface_->setAttribute(Qt::WA_TranslucentBackground, !description.opaque);
     surface_->setAttribute(Qt::WA_ShowWithoutActivating, !description.takesFocus);

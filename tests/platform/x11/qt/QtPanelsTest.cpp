@@ -580,6 +580,61 @@ TEST_F(QtPanelsTest, AnOutlineLeavesWhatItMarksInSight) {
     EXPECT_GT(qGray(middle.rgb()), 200) << "what lies below the outline is seen through it";
 }
 
+TEST_F(QtPanelsTest, ARoundedPlatesCornersShowWhatLiesBelowWithoutACompositor) {
+    PanelSpec underSpec = at(PanelLevel::normal);
+    underSpec.opaque = true;
+    underSpec.background = Color::white(1, 1);
+    auto under = make(underSpec);
+    ASSERT_TRUE(under);
+    under->setFrame(Rect(100, 300, 400, 200), true);
+    under->orderFrontRegardless();
+    ASSERT_TRUE(shown(*under));
+    Rect white = rootGeometry(under->window());
+    ASSERT_TRUE(spinUntil([&] {
+        QImage image = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, int(white.x), int(white.y), 1, 1)
+                           .toImage();
+        return qGray(image.pixel(0, 0)) > 240;
+    }));
+
+    NoticeContent notice;
+    notice.size = {280, 76};
+    notice.cornerRadius = 14;
+    PanelSpec noticeSpec = at(PanelLevel::statusBar);
+    noticeSpec.opaque = false;
+    PanelSpec guardSpec = at(PanelLevel::screenSaver);
+    guardSpec.kind = PanelKind::flash;
+    guardSpec.opaque = false;
+    GuardContent guard;
+    guard.cornerRadius = 16;
+    guard.plate = Color::white(0.1, 0.8);
+    struct PlateCase {
+        const char* name;
+        PanelSpec description;
+        PanelContent content;
+    };
+    for (const PlateCase& plate :
+         {PlateCase{"notice", noticeSpec, notice}, PlateCase{"guard", guardSpec, guard}}) {
+        SCOPED_TRACE(plate.name);
+        auto panel = make(plate.description);
+        ASSERT_TRUE(panel);
+        panel->setContent(plate.content);
+        panel->setFrame(Rect(160, 360, 280, 76), true);
+        panel->orderFrontRegardless();
+        ASSERT_TRUE(shown(*panel));
+        Rect area = rootGeometry(panel->window());
+        QImage drawn;
+        ASSERT_TRUE(spinUntil([&] {
+            drawn = QGuiApplication::primaryScreen()
+                        ->grabWindow(0, int(area.x), int(area.y), int(area.width), int(area.height))
+                        .toImage();
+            return qGray(drawn.pixel(int(area.width / 2), int(area.height / 2))) < 100;
+        })) << "the plate is drawn";
+        EXPECT_GT(qGray(drawn.pixel(0, 0)), 200) << "the corner shows the window below";
+        EXPECT_GT(qGray(drawn.pixel(int(area.width) - 1, int(area.height) - 1)), 200);
+    }
+}
+
 TEST_F(QtPanelsTest, TheSelectionOverlayDimsTheScreensWithoutBlackingThemOut) {
     PanelSpec underSpec = at(PanelLevel::normal);
     underSpec.opaque = true;
