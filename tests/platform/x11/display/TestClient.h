@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Handles.h"
@@ -34,17 +37,32 @@ class TestClient {
         std::string className = "Editor";
         bool sayPid = true;
         Pid pid = 0;  // the process the window says it belongs to; this one when 0
+        // A pixel value to fill the window with (0xRRGGBB on a 24-bit screen); none leaves it
+        // unpainted.
+        std::optional<std::uint32_t> background;
+        // Whether the window hears of mouse presses, for `presses`.
+        bool hearsPresses = false;
     };
 
     xcb_window_t open(const Window& wanted) {
         xcb_connection_t* c = connection_->get();
         xcb_window_t w = xcb_generate_id(c);
+        std::uint32_t mask = 0;
+        std::vector<std::uint32_t> values;  // in the order of their bits
+        if (wanted.background) {
+            mask |= XCB_CW_BACK_PIXEL;
+            values.push_back(*wanted.background);
+        }
+        if (wanted.hearsPresses) {
+            mask |= XCB_CW_EVENT_MASK;
+            values.push_back(XCB_EVENT_MASK_BUTTON_PRESS);
+        }
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, connection_->root(),
                           static_cast<std::int16_t>(wanted.area.x),
                           static_cast<std::int16_t>(wanted.area.y),
                           static_cast<std::uint16_t>(wanted.area.width),
                           static_cast<std::uint16_t>(wanted.area.height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask, values.data());
         setText(w, connection_->atom("_NET_WM_NAME"), connection_->atom("UTF8_STRING"),
                 wanted.title);
         setText(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, wanted.title);
@@ -76,6 +94,18 @@ class TestClient {
         xcb_aux_sync(connection_->get());
     }
 
+    // The mouse presses that reached each window that hears them, counted as they are read.
+    int presses(xcb_window_t w) {
+        xcb_aux_sync(connection_->get());
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
+            if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+                ++presses_[reinterpret_cast<xcb_button_press_event_t*>(event)->event];
+            }
+            std::free(event);
+        }
+        return presses_[w];
+    }
+
   private:
     void setText(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::string& text) {
         xcb_change_property(connection_->get(), XCB_PROP_MODE_REPLACE, w, property, type, 8,
@@ -83,6 +113,7 @@ class TestClient {
     }
 
     std::unique_ptr<x11::Connection> connection_;
+    std::map<xcb_window_t, int> presses_;
 };
 
 // Whether the test command started a window manager that keeps every frame on screen.

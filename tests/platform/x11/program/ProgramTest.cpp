@@ -9,6 +9,7 @@
 #include "../PrivateFolder.h"
 #include "../display/TestClient.h"
 #include "RunningProgram.h"
+#include "ScreenReads.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/VirtualKeys.h"
 #include "platform/x11/X11Screens.h"
@@ -222,43 +223,6 @@ TEST_F(ProgramTest, TheSessionsEndLeavesUnlockedWindowsMinimisedAndLockedOnesPar
     ASSERT_TRUE(program.start()) << program.log();
     EXPECT_TRUE(program.waitForLog("adopted 1 parked windows")) << program.log();
     EXPECT_TRUE(parked(diary));
-}
-
-// The window stacked directly above the window's frame, with its geometry in root coordinates
-// and whether it is viewable and left alone by the manager (override-redirect).
-struct Above {
-    xcb_window_t window = XCB_WINDOW_NONE;
-    Rect area;
-    bool viewable = false;
-    bool unmanaged = false;
-};
-
-Above windowAbove(x11::Connection& connection, xcb_window_t w) {
-    xcb_connection_t* c = connection.get();
-    xcb_window_t frame = x11::ClientWindows(connection).topLevelOf(w);
-    x11::Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, connection.root()), nullptr));
-    if (!tree) {
-        return {};
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    int count = xcb_query_tree_children_length(tree.get());
-    auto at = std::find(children, children + count, frame);
-    if (at == children + count || at + 1 == children + count) {
-        return {};
-    }
-    Above above;
-    above.window = *(at + 1);
-    x11::Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, above.window), nullptr));
-    x11::Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, above.window), nullptr));
-    if (geometry && attributes) {
-        above.area = Rect(geometry->x, geometry->y, geometry->width, geometry->height);
-        above.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        above.unmanaged = attributes->override_redirect != 0;
-    }
-    return above;
 }
 
 TEST_F(ProgramTest, WithCoversTheFocusedWindowStaysInPlaceUnderAPanelThatFollowsIt) {
