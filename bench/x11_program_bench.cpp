@@ -161,7 +161,8 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// The program's share of one core while nothing happens, with ten designated windows on screen.
+// The program's share of one core while nothing happens, with ten designated windows on screen,
+// outlined when the second argument is 1.
 void BM_IdleWithTenBoundWindows(benchmark::State& state) {
     Desk& d = desk();
     nlohmann::json bindings = nlohmann::json::array();
@@ -181,7 +182,9 @@ void BM_IdleWithTenBoundWindows(benchmark::State& state) {
     }
     PrivateFolder home;
     RunningProgram program(home / "home");
-    nlohmann::json settings = {{"bindings", bindings}};
+    // Left in sight at the start, as windows that appeared before the program.
+    nlohmann::json settings = {
+        {"bindings", bindings}, {"hideWhenAppears", false}, {"showBorders", state.range(1) == 1}};
     program.writeDefaults(nlohmann::json{{"settings.v1", {{"text", settings.dump()}}}}.dump());
     if (!program.start()) {
         state.SkipWithError("the program did not start");
@@ -208,7 +211,9 @@ BENCHMARK(BM_StartToShortcutsRegistered)
     ->Iterations(5)
     ->UseRealTime();
 BENCHMARK(BM_IdleWithTenBoundWindows)
-    ->Arg(60)
+    ->ArgNames({"seconds", "outlined"})
+    ->Args({60, 0})
+    ->Args({60, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

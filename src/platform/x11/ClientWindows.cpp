@@ -8,6 +8,10 @@
 namespace nimbrel::x11 {
 namespace {
 
+// How long what changes only with an event is kept when no event comes: a connection whose
+// events nobody reads (a test's) still sees changes.
+constexpr auto kSteady = std::chrono::seconds(1);
+
 // ICCCM WM_STATE values.
 constexpr std::uint32_t kIconicState = 3;
 // EWMH: the request comes from a pager-like program acting for the user.
@@ -66,6 +70,12 @@ std::map<xcb_window_t, xcb_window_t> ClientWindows::topLevelsOf(
 }
 
 std::vector<xcb_window_t> ClientWindows::stacking() {
+    // The order changes only with an event about a child of the root, and a program with many
+    // designated windows asks for it once for each of them.
+    if (remembering_ && stacking_ &&
+        std::chrono::steady_clock::now() - stacking_->readAt < kSteady) {
+        return stacking_->value;
+    }
     std::map<xcb_window_t, xcb_window_t> clientOfTopLevel = topLevelsOf(list());
     xcb_connection_t* c = connection_.get();
     Reply<xcb_query_tree_reply_t> tree(
@@ -79,6 +89,9 @@ std::vector<xcb_window_t> ClientWindows::stacking() {
         if (auto it = clientOfTopLevel.find(children[i]); it != clientOfTopLevel.end()) {
             ordered.push_back(it->second);
         }
+    }
+    if (remembering_) {
+        stacking_ = {ordered, std::chrono::steady_clock::now()};
     }
     return ordered;
 }
@@ -149,7 +162,17 @@ ClientWindows::Asked ClientWindows::ask(xcb_window_t window) {
 
 ClientWindows::ClientWindows(Connection& connection, EventHub& events)
     : connection_(connection), remembering_(true) {
-    events_ = events.subscribe([this](const xcb_generic_event_t&) { remembered_.clear(); });
+    events_ = events.subscribe([this](const xcb_generic_event_t&) {
+        remembered_.clear();
+        placements_.clear();
+        stacking_.reset();
+    });
+}
+
+void ClientWindows::forget(xcb_window_t window) {
+    remembered_.erase(window);
+    placements_.erase(window);
+    stacking_.reset();
 }
 
 std::optional<ClientWindow>* ClientWindows::remembered(xcb_window_t window) {
@@ -169,7 +192,23 @@ std::optional<ClientWindow>* ClientWindows::remembered(xcb_window_t window) {
 void ClientWindows::remember(xcb_window_t window, const std::optional<ClientWindow>& read) {
     if (remembering_) {
         remembered_[window] = Remembered{read, std::chrono::steady_clock::now()};
+        auto now = std::chrono::steady_clock::now();
+        if (read) {
+            placements_[window] = {Placement{read->frame, read->iconic}, now};
+        } else {
+            placements_.erase(window);
+        }
     }
+}
+
+std::optional<ClientWindows::Placement> ClientWindows::placementOf(xcb_window_t window) {
+    if (auto found = placements_.find(window);
+        found != placements_.end() &&
+        std::chrono::steady_clock::now() - found->second.readAt < kSteady) {
+        return found->second.value;
+    }
+    auto read = this->read(window);
+    return read ? std::optional<Placement>(Placement{read->frame, read->iconic}) : std::nullopt;
 }
 
 std::optional<ClientWindow> ClientWindows::read(xcb_window_t window) {
@@ -261,7 +300,7 @@ std::optional<ClientWindow> ClientWindows::take(const Asked& asked) {
 void ClientWindows::sendToRoot(xcb_window_t window, std::string_view message,
                                const std::vector<std::uint32_t>& data) {
     // The window may change from now on, in the manager's own time.
-    remembered_.erase(window);
+    forget(window);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;

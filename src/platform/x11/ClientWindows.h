@@ -55,8 +55,18 @@ class ClientWindows {
     std::optional<ClientWindow> read(xcb_window_t window);
     // The windows that are still there, in the order given.
     std::vector<ClientWindow> read(const std::vector<xcb_window_t>& windows);
+    // Where the window is and whether it is minimised, for one who asks many times a second (an
+    // outline following its window). Neither changes without an event about a child of the root
+    // (its frame moves, is mapped or unmapped), which the screens watch for: so this is kept
+    // until the next event comes in, where a whole read is kept only for a moment. None when the
+    // window is gone.
+    struct Placement {
+        Rect frame;
+        bool iconic = false;
+    };
+    std::optional<Placement> placementOf(xcb_window_t window);
     // The next read of the window asks the server, for one who waits for it to change.
-    void forget(xcb_window_t window) { remembered_.erase(window); }
+    void forget(xcb_window_t window);
     xcb_window_t active();
 
     // Moves the window so that its frame's top-left corner lands at `frameOrigin` (root
@@ -93,6 +103,14 @@ class ClientWindows {
     Connection& connection_;
     bool remembering_ = false;
     std::map<xcb_window_t, Remembered> remembered_;
+    // Kept until the next event; for a second at most, in case nobody reads the events.
+    template <typename T>
+    struct Steady {
+        T value;
+        std::chrono::steady_clock::time_point readAt;
+    };
+    std::map<xcb_window_t, Steady<Placement>> placements_;
+    std::optional<Steady<std::vector<xcb_window_t>>> stacking_;
     Subscription events_;
 };
 

@@ -81,6 +81,23 @@ AXError X11Accessibility::copyAttributeValue(ElementRef element, std::string_vie
     ElementTarget t = elements::target(element);
     switch (t.kind) {
         case ElementTarget::Kind::window: {
+            // Asked sixty times a second for each outlined window: its place is kept until
+            // something changes on the screen.
+            if (attribute == ax::attribute::kPosition || attribute == ax::attribute::kSize ||
+                attribute == ax::attribute::kMinimized) {
+                auto placement = windows_.placementOf(t.window);
+                if (!placement) {
+                    return AXError::invalidElement;
+                }
+                if (attribute == ax::attribute::kPosition) {
+                    value = screens_.layout().toAccessibility(placement->frame.origin());
+                } else if (attribute == ax::attribute::kSize) {
+                    value = placement->frame.size();
+                } else {
+                    value = placement->iconic;
+                }
+                return AXError::success;
+            }
             auto window = windows_.read(t.window);
             if (!window) {
                 return AXError::invalidElement;
@@ -308,7 +325,9 @@ AXError X11Accessibility::windowNumber(ElementRef element, WindowNumber& number)
     if (t.kind != ElementTarget::Kind::window) {
         return AXError::illegalArgument;
     }
-    if (!windows_.read(t.window)) {
+    // Asked with every frame an outline follows: the frame read tells as well that the window
+    // is still there.
+    if (!windows_.placementOf(t.window)) {
         return AXError::invalidElement;
     }
     number = t.window;

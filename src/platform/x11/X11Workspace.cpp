@@ -78,6 +78,7 @@ X11Workspace::X11Workspace(Connection& connection, EventHub& events, X11Screens&
 }
 
 void X11Workspace::refresh() {
+    refreshedAt_ = std::chrono::steady_clock::now();
     std::map<Pid, ClientWindow> firstWindow;
     for (ClientWindow& w : windows_.read(windows_.list())) {
         if (w.pid > 0) {
@@ -156,8 +157,18 @@ std::optional<AppRef> X11Workspace::live(Pid pid) {
     return std::nullopt;
 }
 
+bool X11Workspace::current() const {
+    // A process's end takes its windows along, which changes the client list, which refreshes
+    // at once: what was read a moment ago is still true. Asked once per designated window many
+    // times a second, each refresh would read every window and the process table again.
+    constexpr auto kSteady = std::chrono::seconds(1);
+    return refreshedAt_ && std::chrono::steady_clock::now() - *refreshedAt_ < kSteady;
+}
+
 std::vector<AppRef> X11Workspace::runningApplications() {
-    refresh();
+    if (!current()) {
+        refresh();
+    }
     std::vector<AppRef> running;
     for (const auto& [id, instance] : instances_) {
         if (!instance.terminated) {
@@ -224,7 +235,7 @@ bool X11Workspace::isTerminated(AppRef app) {
     if (it == instances_.end()) {
         return true;
     }
-    if (!it->second.terminated && !processLives(it->second.pid, it->second.started)) {
+    if (!it->second.terminated && !current() && !processLives(it->second.pid, it->second.started)) {
         refresh();
     }
     return it->second.terminated;

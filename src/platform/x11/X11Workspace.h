@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -56,6 +57,8 @@ class X11Workspace final : public Workspace {
     // Brings the instances up to date with the windows and the process table, and tells the
     // observers what launched and what ended.
     void refresh();
+    // Whether the last refresh is recent enough to answer from.
+    bool current() const;
     void activeChanged();
     void emit(WorkspaceAppEvent event, AppRef app);
     std::optional<AppRef> live(Pid pid);
@@ -78,6 +81,7 @@ class X11Workspace final : public Workspace {
     DesktopEntries entries_;
     std::map<std::uint64_t, Instance> instances_;  // in launch order, by id
     std::uint64_t nextId_ = 1;
+    std::optional<std::chrono::steady_clock::time_point> refreshedAt_;
     std::optional<AppRef> frontmost_;
     std::map<std::uint64_t, std::pair<WorkspaceAppEvent, std::function<void(AppRef)>>> handlers_;
     std::uint64_t nextHandler_ = 1;

@@ -222,7 +222,14 @@ class PanelStacking final : public QAbstractNativeEventFilter {
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         xcb_window_t moved = XCB_WINDOW_NONE;
-        switch (event->response_type & 0x7f) {
+        std::uint8_t kind = event->response_type & 0x7f;
+        // A frame that comes, goes or takes a client in may be the one a panel stands above.
+        if (kind == XCB_MAP_NOTIFY || kind == XCB_DESTROY_NOTIFY || kind == XCB_REPARENT_NOTIFY) {
+            for (QtPanel* panel : panels_) {
+                panel->forgetFrame();
+            }
+        }
+        switch (kind) {
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* configure =
                     reinterpret_cast<const xcb_configure_notify_event_t*>(event);
@@ -630,6 +637,12 @@ bool QtPanel::orderAbove(WindowNumber window) {
     if (window == XCB_WINDOW_NONE || window == connection_.root() || window == own) {
         return false;
     }
+    // Asked again sixty times a second while the panel follows its window: once it stands
+    // above that window's frame, only a change among the root's children can move either, and
+    // the stacking watch answers each of those.
+    if (window == aboveClient_ && above_ != XCB_WINDOW_NONE && surface_->isVisible()) {
+        return true;
+    }
     xcb_window_t frame = clients.topLevelOf(window);
     if (frame == XCB_WINDOW_NONE) {
         return false;
@@ -658,6 +671,7 @@ bool QtPanel::orderAbove(WindowNumber window) {
                c, own, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values)));
     // The window may have gone between the look-up and the request.
     above_ = error == nullptr ? frame : xcb_window_t{XCB_WINDOW_NONE};
+    aboveClient_ = error == nullptr ? window : xcb_window_t{XCB_WINDOW_NONE};
     return error == nullptr;
 }
 

@@ -55,6 +55,8 @@ class QtPanel final : public Panel {
     // Puts an unmanaged panel back where it belongs after another window moved in the stack:
     // on top for the levels above ordinary windows, directly above its window otherwise.
     void restack();
+    // A window came, went or changed its frame: the next order above looks the frame up again.
+    void forgetFrame() { aboveClient_ = XCB_WINDOW_NONE; }
     PanelLevel level() const { return description_.level; }
 
   private:
@@ -80,8 +82,9 @@ class QtPanel final : public Panel {
     MainLoop& loop_;
     std::shared_ptr<PanelStacking> stacking_;
     bool managed_ = false;
-    // The frame of the window an ordinary-level panel was last ordered above.
+    // The frame of the window an ordinary-level panel was last ordered above, and that window.
     xcb_window_t above_ = XCB_WINDOW_NONE;
+    xcb_window_t aboveClient_ = XCB_WINDOW_NONE;
     Surface* surface_;  // deleted later: the panel may go from inside one of its own events
     Rect frame_;
     double alpha_ = 1.0;
