@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "ProgramOptions.h"
 #include "app/ProgramEntry.h"
 #include "platform/BundledStrings.h"
 #include "platform/x11/qt/X11Platform.h"
@@ -92,6 +93,9 @@ const char* targetName(const ShortcutTarget& target) {
 int runProgram(int argc, char** argv) {
     BundledStrings english;
     Localizer strings(&english);
+    if (auto status = answerOptions(argc, argv, strings)) {
+        return *status;
+    }
     const char* sessionType = std::getenv("XDG_SESSION_TYPE");
     if ((sessionType != nullptr && std::string(sessionType) == "wayland") ||
         isSet("WAYLAND_DISPLAY")) {
