@@ -10,7 +10,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "package-check-clean: needs root (debootstrap and chroot)" >&2
     exit 1
 fi
-deb=${1:-$(ls build/default/package/nimbrel_*.deb 2>/dev/null | head -n1)}
+built=(build/default/package/nimbrel_*.deb)
+deb=${1:-${built[0]}}
 [ -f "$deb" ] || { echo "package-check-clean: no package; build one with scripts/package-test.sh" >&2; exit 1; }
 command -v debootstrap >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap

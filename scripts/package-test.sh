@@ -13,7 +13,10 @@ echo "--- building the package"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/package/nimbrel_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package-test: no single package in $build/package" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "package-test: no single package in $build/package" >&2
+    exit 1
+fi
 deb=$(realpath "${debs[0]}")
 version=$(dpkg-deb -f "$deb" Version)
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"

@@ -70,5 +70,33 @@ TEST(ProgramSingleInstanceTest, ASecondStartAsksTheRunningProgramToReopenAndEnds
     EXPECT_TRUE(next.start()) << next.log();
 }
 
+TEST(ProgramSingleInstanceTest, TwoStartsAtOnceLeaveOneProgram) {
+    PrivateFolder home;
+    RunningProgram one{home / "one"};
+    RunningProgram other{home / "other"};
+    one.launch();
+    other.launch();
+    RunningProgram* ended = nullptr;
+    RunningProgram* runs = nullptr;
+    for (int i = 0; i < 1000 && ended == nullptr; ++i) {
+        if (!one.running()) {
+            ended = &one;
+            runs = &other;
+        } else if (!other.running()) {
+            ended = &other;
+            runs = &one;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_NE(ended, nullptr) << "both are running";
+    EXPECT_EQ(ended->exited(), 0);
+    EXPECT_EQ(ended->count("started"), 0) << ended->log();
+    // The request may come while the running one still starts: it is heard once it has started.
+    EXPECT_TRUE(runs->waitForLog("reopened by another start")) << runs->log();
+    EXPECT_EQ(runs->count("started"), 1);
+    EXPECT_TRUE(runs->running());
+}
+
 }  // namespace
 }  // namespace nimbrel::test
