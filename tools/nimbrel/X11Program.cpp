@@ -135,7 +135,8 @@ int runProgram(int argc, char** argv) {
     }
     // Before the platform exists: a second program must not touch the session at all.
     SingleInstance instance(connection, screenNumber);
-    if (instance.claim() == SingleInstance::Claim::handedOver) {
+    SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::handedOver) {
         say(strings.text("start.alreadyRunning"_key));
         return 0;
     }
@@ -148,6 +149,9 @@ int runProgram(int argc, char** argv) {
     application.installNativeEventFilter(&feed);
 
     Log& log = platform->log();
+    if (claim == SingleInstance::Claim::failed) {
+        log.log("could not claim this display for one program: another start would run beside it");
+    }
 
     auto delegate = launchProgram(platform->platform());
     // The shortcuts that could not be registered (another client holds the combination), until
