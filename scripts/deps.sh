@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ clang-14 libclang-rt-14-dev nlohmann-json3-dev l
           libxcb-xinput-dev libxcb-screensaver0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxcb-xtest0-dev
           xdotool libpam0g-dev libpam-wrapper
           qt6-base-dev libgl-dev qt6-qpa-plugins libsecret-1-dev
-          xvfb jwm openbox x11-utils x11-xserver-utils dbus gnome-keyring)
+          xvfb jwm openbox x11-utils x11-xserver-utils dbus gnome-keyring
+          dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

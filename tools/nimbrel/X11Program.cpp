@@ -14,8 +14,10 @@
 #include <set>
 #include <string>
 
+#include "ProgramOptions.h"
 #include "app/ProgramEntry.h"
 #include "platform/BundledStrings.h"
+#include "platform/x11/SingleInstance.h"
 #include "platform/x11/qt/X11Platform.h"
 
 namespace nimbrel::x11 {
@@ -46,16 +48,22 @@ bool catchEndingSignals() {
 // The toolkit reads the connection; every event it reads reaches the program's services too.
 class EventFeed final : public QAbstractNativeEventFilter {
   public:
-    explicit EventFeed(X11Platform& platform) : platform_(platform) {}
+    EventFeed(X11Platform& platform, SingleInstance& instance)
+        : platform_(platform), instance_(instance) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type == "xcb_generic_event_t") {
-            platform_.dispatch(*static_cast<const xcb_generic_event_t*>(message));
+            const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+            if (instance_.handle(event)) {
+                return true;
+            }
+            platform_.dispatch(event);
         }
         return false;
     }
 
   private:
     X11Platform& platform_;
+    SingleInstance& instance_;
 };
 
 void say(const std::string& line) {
@@ -92,6 +100,9 @@ const char* targetName(const ShortcutTarget& target) {
 int runProgram(int argc, char** argv) {
     BundledStrings english;
     Localizer strings(&english);
+    if (auto status = answerOptions(argc, argv, strings)) {
+        return *status;
+    }
     const char* sessionType = std::getenv("XDG_SESSION_TYPE");
     if ((sessionType != nullptr && std::string(sessionType) == "wayland") ||
         isSet("WAYLAND_DISPLAY")) {
@@ -122,15 +133,25 @@ int runProgram(int argc, char** argv) {
         }
         std::free(host);
     }
+    // Before the platform exists: a second program must not touch the session at all.
+    SingleInstance instance(connection, screenNumber);
+    SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::handedOver) {
+        say(strings.text("start.alreadyRunning"_key));
+        return 0;
+    }
     auto platform = X11Platform::make(connection, screenNumber);
     if (!platform) {
         say(strings.text("start.noConnection"_key, {std::string(std::getenv("DISPLAY"))}));
         return 1;
     }
-    EventFeed feed(*platform);
+    EventFeed feed(*platform, instance);
     application.installNativeEventFilter(&feed);
 
     Log& log = platform->log();
+    if (claim == SingleInstance::Claim::failed) {
+        log.log("could not claim this display for one program: another start would run beside it");
+    }
 
     auto delegate = launchProgram(platform->platform());
     // The shortcuts that could not be registered (another client holds the combination), until
@@ -142,6 +163,14 @@ int runProgram(int argc, char** argv) {
             }
         });
     log.log("started");
+    // Started again (the desktop entry, a login item): the settings, as the running program's
+    // answer to being reopened.
+    instance.setOnReopen([&] {
+        platform->loop().post([&] {
+            log.log("reopened by another start");
+            delegate->applicationShouldHandleReopen(false);
+        });
+    });
     // A deferred quit the user granted has shut the program down already; the process follows.
     platform->application().onTerminateReply = [](bool terminate) {
         if (terminate) {

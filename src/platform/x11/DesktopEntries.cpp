@@ -1,5 +1,6 @@
 #include "platform/x11/DesktopEntries.h"
 
+#include "platform/x11/DesktopEntryKeys.h"
 #include "platform/x11/UserFolders.h"
 
 #include <algorithm>
@@ -41,36 +42,13 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     if (!in) {
         return std::nullopt;
     }
-    DesktopEntry entry{std::move(id), {}, {}};
-    bool inMainGroup = false;
-    bool hidden = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        auto equals = line.find('=');
-        if (!inMainGroup || equals == std::string::npos) {
-            continue;
-        }
-        std::string key = line.substr(0, equals);
-        std::string value = line.substr(equals + 1);
-        if (key == "Name") {
-            entry.name = value;
-        } else if (key == "StartupWMClass") {
-            entry.startupWMClass = value;
-        } else if (key == "Hidden" && value == "true") {
-            hidden = true;
-        }
-    }
-    if (hidden || entry.name.empty()) {
+    auto keys = desktopEntryKeys(in);
+    auto value = [&keys](const char* key) {
+        auto found = keys.find(key);
+        return found == keys.end() ? std::string() : found->second;
+    };
+    DesktopEntry entry{std::move(id), value("Name"), value("StartupWMClass")};
+    if (value("Hidden") == "true" || entry.name.empty()) {
         return std::nullopt;
     }
     return entry;

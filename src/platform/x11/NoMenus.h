@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/DockMenu.h"
-#include "platform/LoginItem.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemSettings.h"
 #include "platform/UpdateFramework.h"
@@ -31,15 +30,6 @@ class NoStatusBar final : public StatusBar {
 class NoDockMenu final : public DockMenu {
   public:
     void setMenu(MenuBuilder) override {}
-};
-
-// X has no login-item service of its own: registering is refused, which the program answers with
-// the beep.
-class NoLoginItem final : public LoginItem {
-  public:
-    LoginItemStatus status() override { return LoginItemStatus::notRegistered; }
-    bool registerItem() override { return false; }
-    bool unregisterItem() override { return false; }
 };
 
 // X grants every client access to every window, so there is no page to open.

@@ -24,6 +24,7 @@
 #include "platform/x11/X11Sound.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11Workspace.h"
+#include "platform/x11/XdgAutostart.h"
 #include "platform/x11/qt/PamAuthentication.h"
 #include "platform/x11/qt/QtAlerts.h"
 #include "platform/x11/qt/QtKeyEventMonitor.h"
@@ -102,7 +103,7 @@ struct X11Platform::Services {
     SessionWatch session;
     NoStatusBar statusBar;
     NoDockMenu dockMenu;
-    NoLoginItem loginItem;
+    XdgAutostart loginItem;
     NoSystemSettings systemSettings;
     NoUpdateFramework updates;
     NoSettingsWindows settingsWindows;

@@ -44,6 +44,13 @@ class RunningProgram {
 
     // Starts the program and waits until its shortcuts are registered.
     bool start() {
+        launch();
+        ++starts_;
+        return pid_ > 0 && waitForLog("started", starts_);
+    }
+
+    // Starts the program without waiting for anything.
+    void launch() {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::string home = home_.string();
@@ -65,8 +72,6 @@ class RunningProgram {
             ::execl(NIMBREL_PROGRAM, NIMBREL_PROGRAM, static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        ++starts_;
-        return pid_ > 0 && waitForLog("started", starts_);
     }
 
     // Whether `text` has appeared in the log at least `times` times, waiting ten seconds at most.
