@@ -49,6 +49,10 @@ void X11Screens::handle(const xcb_generic_event_t& event) {
             if (rootList || reservation) {
                 struts_.reset();
             }
+            // Managers compute the work area afresh when the monitors change.
+            if (rootList) {
+                monitors_.reset();
+            }
             return;
         }
         default:
@@ -60,7 +64,10 @@ std::vector<Monitor> X11Screens::monitors() {
     if (events_ == nullptr) {
         return readMonitors();
     }
-    constexpr auto kFresh = std::chrono::milliseconds(5);
+    // A monitor plugged in or out, or the screen resized, comes with an event that drops what
+    // was read. Monitors set by hand (RandR's virtual monitors) come with none, so they are
+    // read again a moment later all the same; the outlines ask sixty times a second.
+    constexpr auto kFresh = std::chrono::milliseconds(250);
     auto now = std::chrono::steady_clock::now();
     if (!monitors_ || now - monitorsReadAt_ > kFresh) {
         monitors_ = readMonitors();

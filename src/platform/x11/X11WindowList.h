@@ -12,8 +12,14 @@ namespace nimbrel::x11 {
 // their own above 0, as such windows do on every desktop.
 class X11WindowList final : public WindowList {
   public:
+    // Reads the server on every question.
     X11WindowList(Connection& connection, X11Screens& screens, Workspace& workspace)
         : windows_(connection), screens_(screens), workspace_(workspace) {}
+    // Keeps the stacking order until the next event: the program reads the list several times a
+    // second while outlines are shown.
+    X11WindowList(Connection& connection, EventHub& events, X11Screens& screens,
+                  Workspace& workspace)
+        : windows_(connection, events), screens_(screens), workspace_(workspace) {}
 
     std::vector<WindowInfo> onScreenWindows() override;
 

@@ -56,7 +56,7 @@ struct X11Platform::Services {
           accessibility(connection, screens, hub),
           workspace(connection, hub, screens, DesktopEntries()),
           notifications(connection, hub, loop),
-          windowList(connection, screens, workspace),
+          windowList(connection, hub, screens, workspace),
           eventSource(connection, hub, screens),
           defaults(PrivateFile(storePath(userConfigFolder(), "defaults.json")), log),
           sound(connection),

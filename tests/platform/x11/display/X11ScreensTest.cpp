@@ -99,8 +99,9 @@ TEST_F(X11ScreensTest, RememberedScreensFollowMonitorsAndDocksAsTheyChange) {
     auto settled = [&] {
         xcb_aux_sync(connection->get());
         events.drain();
-        // Past the moment for which monitors are remembered without an event.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Past the moment for which monitors are remembered without an event: monitors set
+        // by hand, as these are, come with none.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return screens.screens();
     };
     ASSERT_EQ(settled().size(), 1u);
