@@ -191,7 +191,8 @@ std::optional<AppRef> X11Workspace::frontmostApplication() {
 }
 
 std::optional<AppRef> X11Workspace::runningApplication(Pid pid) {
-    if (auto app = live(pid); app && processLives(pid, instances_.at(app->id).started)) {
+    if (auto app = live(pid);
+        app && (current() || processLives(pid, instances_.at(app->id).started))) {
         return app;
     }
     refresh();
