@@ -19,14 +19,17 @@ QString qText(const std::string& text) {
 QtStatusItem::QtStatusItem(QtStatusBar& bar) : bar_(bar) {
     bar_.items_.push_back(this);
     bar_.menus().fillOnOpening(menu_, [this] { return builder_ ? builder_() : Menu{}; });
-    // Both buttons open the one menu, on the press, as a tray's context menu opens.
-    QObject::connect(
-        &icon_, &QSystemTrayIcon::activated, &icon_,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
-                popUp(QCursor::pos());
-            }
-        });
+    // Both buttons open the one menu, on the press, as a tray's context menu opens. A press soon
+    // after the last one on the icon comes as a double click alone (no trigger): the user who
+    // chose an item and clicks the icon again at once wants the menu too.
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger ||
+                             reason == QSystemTrayIcon::Context ||
+                             reason == QSystemTrayIcon::DoubleClick) {
+                             popUp(QCursor::pos());
+                         }
+                     });
 }
 
 QtStatusItem::~QtStatusItem() {
