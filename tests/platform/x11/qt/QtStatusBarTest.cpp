@@ -7,6 +7,7 @@
 
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtGui/QAction>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <string>
@@ -350,7 +351,15 @@ TEST_F(QtStatusBarTrayTest, TheIconShowsTheSymbolOrTheTitleAndHidesWhenAsked) {
     // Without a menu a click opens nothing.
     item.popUp(QPoint(100, 100));
     EXPECT_FALSE(item.menu().isVisible());
-    test::keepScreenshot("status-symbol-48", statusicon::symbolImage(48));
+    // The tray's size on a light and on a dark panel, magnified eight times for a person.
+    QImage panels(48, 24, QImage::Format_ARGB32_Premultiplied);
+    panels.fill(QColor(235, 235, 235));
+    QPainter painter(&panels);
+    painter.fillRect(24, 0, 24, 24, QColor(40, 40, 40));
+    painter.drawImage(0, 0, statusicon::symbolImage(24));
+    painter.drawImage(24, 0, statusicon::symbolImage(24));
+    painter.end();
+    test::keepScreenshot("status-symbol-on-panels", panels.scaled(384, 192));
 }
 
 TEST_F(QtStatusBarTrayTest, NoMenuOpensWhileAModalAlertHoldsTheLoop) {
