@@ -17,7 +17,9 @@
 #include "QtDisplay.h"
 #include "platform/BundledStrings.h"
 #include "platform/x11/EventHub.h"
+#include "platform/x11/VirtualKeys.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/display/TestClient.h"
 #include "platform/x11/qt/QtStatusIcon.h"
 #include "platform/x11/qt/QtStatusItem.h"
 
@@ -401,6 +403,25 @@ TEST_F(QtStatusBarNoTrayTest, TheLogSaysSoOnceAndTheShortcutOpensTheMenuAtThePoi
     ASSERT_TRUE(
         pointAt(item.menu(), actionTitled(item.menu(), QStringLiteral("    Mail && Notes")), true));
     ASSERT_TRUE(spinUntil([&] { return bindingRuns == 1; }));
+}
+
+TEST_F(QtStatusBarNoTrayTest, AShortcutAnotherClientHoldsIsReportedAndNothingIsGrabbed) {
+    test::TestClient other;
+    ASSERT_TRUE(other.connected());
+    xcb_connection_t* c = other.connection().get();
+    auto m = keycodeFor(QtStatusBar::kMenuKey);
+    ASSERT_TRUE(m);
+    xcb_void_cookie_t grab = xcb_grab_key_checked(c, 1, other.connection().root(),
+                                                  modifierBitsFor(QtStatusBar::kMenuModifiers), *m,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    ASSERT_EQ(xcb_request_check(c, grab), nullptr);
+
+    auto item = addItem();
+    std::string shortcut = QtStatusBar::shortcutText().toStdString();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{strings.text("tray.noNotificationArea"_key, {shortcut}),
+                                        strings.text("tray.shortcutTaken"_key, {shortcut})}));
+    EXPECT_FALSE(bar.opensFromShortcut());
 }
 
 }  // namespace
