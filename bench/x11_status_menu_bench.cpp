@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "BusyDesktop.h"
 #include "app/ProgramEntry.h"
 #include "platform/Localizer.h"
 #include "platform/sim/SimDesktop.h"
@@ -33,25 +34,12 @@ struct Program {
         desktop.programStarted();
         delegate = launchProgram(platform);
         desktop.runDue();
-        for (int i = 0; i < bindings; ++i) {
-            Pid pid = 1000 + i / kWindowsPerApp;
-            std::string app = "App " + std::to_string(pid);
-            std::string bundle = "com.example.app" + std::to_string(pid);
-            if (i % kWindowsPerApp == 0) {
-                desktop.launchApp(pid, app, bundle);
-            }
-            ElementRef window;
-            desktop.openWindow(pid,
-                               sim::SimWindowSpec("Window " + std::to_string(i),
-                                                  {double(i % 50) * 10, 40, 400, 300}),
-                               &window);
-            const sim::SimWindow* state = desktop.windowState(window);
-            delegate->store().designate(
-                LiveWindow{LiveApp{bundle, app}, state->number, state->title});
-            if (i % kWindowsPerApp == 0) {
-                delegate->minimizer().hide(WindowRef{window, state->app, state->title},
-                                           Guard::unlocked, HideStyle::outOfSight);
-            }
+        std::vector<ElementRef> windows =
+            bench::designateWindows(desktop, *delegate, bindings, kWindowsPerApp);
+        for (std::size_t i = 0; i < windows.size(); i += kWindowsPerApp) {
+            const sim::SimWindow* state = desktop.windowState(windows[i]);
+            delegate->minimizer().hide(WindowRef{windows[i], state->app, state->title},
+                                       Guard::unlocked, HideStyle::outOfSight);
         }
         desktop.activateApp(1000);
         desktop.runDue();

@@ -36,6 +36,14 @@ class TestClient {
         Pid pid = 0;  // the process the window says it belongs to; this one when 0
     };
 
+    // A window of the default kind with this title and place.
+    xcb_window_t open(const std::string& title, Rect area) {
+        Window wanted;
+        wanted.title = title;
+        wanted.area = area;
+        return open(wanted);
+    }
+
     xcb_window_t open(const Window& wanted) {
         xcb_connection_t* c = connection_->get();
         xcb_window_t w = xcb_generate_id(c);
