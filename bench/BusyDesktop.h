@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace nimbrel::bench {
@@ -26,6 +27,30 @@ inline std::vector<ElementRef> openBusyDesktop(sim::SimDesktop& desk, int apps, 
         }
     }
     desk.runDue();
+    return windows;
+}
+
+// `count` windows, `windowsPerApp` to an application, each designated in the program's store.
+// Answers the windows in order.
+inline std::vector<ElementRef> designateWindows(sim::SimDesktop& desk, AppDelegate& program,
+                                                int count, int windowsPerApp) {
+    std::vector<ElementRef> windows;
+    for (int i = 0; i < count; ++i) {
+        Pid pid = 1000 + i / windowsPerApp;
+        std::string app = "App " + std::to_string(pid);
+        std::string bundle = "com.example.app" + std::to_string(pid);
+        if (i % windowsPerApp == 0) {
+            desk.launchApp(pid, app, bundle);
+        }
+        ElementRef window;
+        desk.openWindow(
+            pid,
+            sim::SimWindowSpec("Window " + std::to_string(i), {double(i % 50) * 10, 40, 400, 300}),
+            &window);
+        windows.push_back(window);
+        const sim::SimWindow* state = desk.windowState(window);
+        program.store().designate(LiveWindow{LiveApp{bundle, app}, state->number, state->title});
+    }
     return windows;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BusyDesktop.h"
 #include "app/ProgramEntry.h"
 #include "platform/Localizer.h"
 #include "platform/sim/SimDesktop.h"
@@ -48,23 +49,7 @@ void BM_StatusMenuBuild(benchmark::State& state) {
     std::unique_ptr<AppDelegate> program = launchProgram(platform);
     desktop.runDue();
 
-    std::vector<ElementRef> windows;
-    for (int i = 0; i < n; ++i) {
-        Pid pid = 1000 + i / kWindowsPerApp;
-        std::string app = "App " + std::to_string(pid);
-        std::string bundle = "com.example.app" + std::to_string(pid);
-        if (i % kWindowsPerApp == 0) {
-            desktop.launchApp(pid, app, bundle);
-        }
-        ElementRef window;
-        desktop.openWindow(
-            pid,
-            sim::SimWindowSpec("Window " + std::to_string(i), {double(i % 50) * 10, 40, 400, 300}),
-            &window);
-        windows.push_back(window);
-        const sim::SimWindow* state = desktop.windowState(window);
-        program->store().designate(LiveWindow{LiveApp{bundle, app}, state->number, state->title});
-    }
+    std::vector<ElementRef> windows = bench::designateWindows(desktop, *program, n, kWindowsPerApp);
     // Bindings of applications that have quit, and a few hidden windows.
     for (int i = 0; i < n / kWindowsPerApp; ++i) {
         program->store().designate(LiveWindow{

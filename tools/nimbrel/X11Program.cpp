@@ -177,6 +177,13 @@ int runProgram(int argc, char** argv) {
             QCoreApplication::quit();
         }
     };
+    // The quit item: the quit decision, then the process ends now or once the gate grants it.
+    platform->application().onQuitRequest = [&] {
+        log.log("quit requested");
+        if (delegate->applicationShouldTerminate() == TerminateReply::now) {
+            QCoreApplication::quit();
+        }
+    };
 
     // A power-off quits without asking, whatever is locked, once every handler has heard of it.
     // It ends the program as the session's end does: a power-off that does not happen after all
@@ -206,6 +213,7 @@ int runProgram(int argc, char** argv) {
     }
 
     int status = QApplication::exec();
+    platform->application().onQuitRequest = nullptr;
     signals.reset();
     powerOff.cancel();
     unavailable.cancel();

@@ -4,29 +4,12 @@
 #include <string>
 
 #include "platform/DockMenu.h"
-#include "platform/StatusBar.h"
 #include "platform/SystemSettings.h"
 #include "platform/UpdateFramework.h"
 
 namespace nimbrel::x11 {
 
-// Until the status item and its menus are drawn with the toolkit, the program on X has none: the
-// icon is never shown, the menus are never asked for, and reopening the program opens its settings.
-class NoStatusItem final : public StatusItem {
-  public:
-    bool setSymbol(const std::string&, const std::string&) override { return false; }
-    void setTitle(const std::string&) override {}
-    void setVisible(bool) override {}
-    void setMenu(MenuBuilder) override {}
-};
-
-class NoStatusBar final : public StatusBar {
-  public:
-    std::unique_ptr<StatusItem> addSquareItem() override {
-        return std::make_unique<NoStatusItem>();
-    }
-};
-
+// X has no Dock, so there is no Dock menu to fill.
 class NoDockMenu final : public DockMenu {
   public:
     void setMenu(MenuBuilder) override {}

@@ -20,8 +20,17 @@ class QtApplication final : public Application {
         }
     }
 
+    // The user asked to quit (the menu's quit item): the process entry runs the program's quit
+    // decision, as for any other request to quit.
+    void requestQuit() {
+        if (onQuitRequest) {
+            onQuitRequest();
+        }
+    }
+
     // The process entry ends the process on a granted deferred termination.
     std::function<void(bool terminate)> onTerminateReply;
+    std::function<void()> onQuitRequest;
 
   private:
     ActivationPolicy policy_ = ActivationPolicy::regular;

@@ -29,6 +29,7 @@
 #include "platform/x11/qt/QtAlerts.h"
 #include "platform/x11/qt/QtKeyEventMonitor.h"
 #include "platform/x11/qt/QtPanels.h"
+#include "platform/x11/qt/QtStatusBar.h"
 #include "platform/x11/qt/QtTextMetrics.h"
 #include "platform/x11/qt/SessionWatch.h"
 
@@ -71,7 +72,9 @@ struct X11Platform::Services {
           alerts(loop, screens),
           panels(connection, screens, loop),
           session(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), connection,
-                  notifications, loop, log, strings) {}
+                  notifications, loop, log, strings),
+          statusMenuKey(connection, hub),
+          statusBar(loop, statusMenuKey, log, strings, [this] { application.requestQuit(); }) {}
 
     StreamLog log;
     QtMainLoop loop;
@@ -101,7 +104,9 @@ struct X11Platform::Services {
     QtPanels panels;
     // Reports into the notifications, so it is made after them and gone before them.
     SessionWatch session;
-    NoStatusBar statusBar;
+    // The status bar's own shortcut, apart from the program's hot keys.
+    X11HotKeys statusMenuKey;
+    QtStatusBar statusBar;
     NoDockMenu dockMenu;
     XdgAutostart loginItem;
     NoSystemSettings systemSettings;

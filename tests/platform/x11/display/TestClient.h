@@ -44,6 +44,14 @@ class TestClient {
         bool hearsPresses = false;
     };
 
+    // A window of the default kind with this title and place.
+    xcb_window_t open(const std::string& title, Rect area) {
+        Window wanted;
+        wanted.title = title;
+        wanted.area = area;
+        return open(wanted);
+    }
+
     xcb_window_t open(const Window& wanted) {
         xcb_connection_t* c = connection_->get();
         xcb_window_t w = xcb_generate_id(c);

@@ -31,10 +31,7 @@ class ProgramTest : public testing::Test {
     void SetUp() override { ASSERT_TRUE(client.connected()); }
 
     xcb_window_t open(const std::string& title, Rect area) {
-        TestClient::Window wanted;
-        wanted.title = title;
-        wanted.area = area;
-        xcb_window_t w = client.open(wanted);
+        xcb_window_t w = client.open(title, area);
         EXPECT_TRUE(managed(client.connection(), w)) << title;
         return w;
     }
