@@ -20,8 +20,17 @@ class QtApplication final : public Application {
         }
     }
 
+    // The user asks the program to quit from one of its own windows.
+    void requestQuit() {
+        if (onQuitRequest) {
+            onQuitRequest();
+        }
+    }
+
     // The process entry ends the process on a granted deferred termination.
     std::function<void(bool terminate)> onTerminateReply;
+    // The process entry runs the program's quit decision.
+    std::function<void()> onQuitRequest;
 
   private:
     ActivationPolicy policy_ = ActivationPolicy::regular;

@@ -10,7 +10,6 @@
 #include "platform/x11/FileUserDefaults.h"
 #include "platform/x11/NoKeyboardTaps.h"
 #include "platform/x11/NoMenus.h"
-#include "platform/x11/NoSettingsWindow.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
 #include "platform/x11/ThreadBackgroundQueue.h"
@@ -28,6 +27,7 @@
 #include "platform/x11/qt/QtAlerts.h"
 #include "platform/x11/qt/QtKeyEventMonitor.h"
 #include "platform/x11/qt/QtPanels.h"
+#include "platform/x11/qt/QtSettingsWindows.h"
 #include "platform/x11/qt/QtTextMetrics.h"
 #include "platform/x11/qt/SessionWatch.h"
 
@@ -70,7 +70,8 @@ struct X11Platform::Services {
           alerts(loop, screens),
           panels(connection, screens, loop),
           session(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), connection,
-                  notifications, loop, log, strings) {}
+                  notifications, loop, log, strings),
+          settingsWindows(loop, screens, application) {}
 
     StreamLog log;
     QtMainLoop loop;
@@ -105,7 +106,7 @@ struct X11Platform::Services {
     NoLoginItem loginItem;
     NoSystemSettings systemSettings;
     NoUpdateFramework updates;
-    NoSettingsWindows settingsWindows;
+    QtSettingsWindows settingsWindows;
     NoKeyboardTaps keyboardTaps;
     // Last: its thread ends before anything its work may use.
     ThreadBackgroundQueue background;
