@@ -55,8 +55,9 @@ SettingsControl shownInRow(const SettingsRow& row, SettingsControl control) {
     return control;
 }
 
-QLabel* textLabel(const std::string& text, double scale, bool bold, bool dim) {
-    auto* label = new QLabel(settingsText(text));
+// Made inside its parent: a widget without one that is shown becomes a window of its own.
+QLabel* textLabel(QWidget* parent, const std::string& text, double scale, bool bold, bool dim) {
+    auto* label = new QLabel(settingsText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -142,8 +143,8 @@ QWidget* QtSettingsPage::buildSection(const SettingsSection& section) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    Texts texts{textLabel(section.title, 1.1, true, false),
-                textLabel(section.footer, 0.9, false, true)};
+    Texts texts{textLabel(box, section.title, 1.1, true, false),
+                textLabel(box, section.footer, 0.9, false, true)};
     texts_.push_back(texts);
     layout->addWidget(texts.title);
 
@@ -161,8 +162,8 @@ QWidget* QtSettingsPage::buildSection(const SettingsSection& section) {
         }
         rows->addWidget(buildRow(section.rows[i]));
     }
-    group->setVisible(!section.rows.empty());
     layout->addWidget(group);
+    group->setVisible(!section.rows.empty());
     layout->addWidget(texts.detail);
     return box;
 }
@@ -172,8 +173,10 @@ QWidget* QtSettingsPage::buildRow(const SettingsRow& row) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(kRowMargin, kRowMargin - 2, kRowMargin, kRowMargin - 2);
     layout->setSpacing(10);
-    Texts texts{textLabel(row.title, 1.0, false, false), textLabel(row.subtitle, 0.9, false, true)};
+    Texts texts{textLabel(line, row.title, 1.0, false, false),
+                textLabel(line, row.subtitle, 0.9, false, true)};
     texts_.push_back(texts);
+    // Without a name the controls take the row from its left edge.
     bool named = !row.title.empty() || !row.subtitle.empty();
     if (named) {
         auto* names = new QVBoxLayout();
@@ -181,10 +184,6 @@ QWidget* QtSettingsPage::buildRow(const SettingsRow& row) {
         names->addWidget(texts.title);
         names->addWidget(texts.detail);
         layout->addLayout(names, 1);
-    } else {
-        // Without a name the controls take the row from its left edge.
-        texts.title->setParent(line);
-        texts.detail->setParent(line);
     }
     for (const auto& model : row.controls) {
         auto control = QtSettingsControl::make(shownInRow(row, model), actions_);

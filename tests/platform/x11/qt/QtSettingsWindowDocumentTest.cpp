@@ -5,9 +5,12 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTabWidget>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/BundledStrings.h"
@@ -71,6 +74,25 @@ class QtSettingsWindowDocumentTest : public ::testing::Test {
         });
     }
 
+    // For a person to look at: every tab, page by page, into NIMBREL_SCREENSHOTS.
+    void lookAtEveryTab() {
+        if (std::getenv("NIMBREL_SCREENSHOTS") == nullptr) {
+            return;
+        }
+        auto* tabs = window->widget().findChild<QTabWidget*>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            auto* scroll = qobject_cast<QScrollArea*>(tabs->currentWidget());
+            QScrollBar* bar = scroll->verticalScrollBar();
+            for (int page = 0; page == 0 || bar->value() < bar->maximum(); ++page) {
+                bar->setValue(page * bar->pageStep());
+                settle();
+                keepScreenshot(
+                    ("settings-tab" + std::to_string(i) + "-" + std::to_string(page)).c_str());
+            }
+        }
+    }
+
     PrivateFolder folder;
     RecordingLog log;
     sim::SimDesktop desktop;
@@ -122,7 +144,14 @@ TEST_F(QtSettingsWindowDocumentTest, TheWindowsControlsChangeTheStoredDocument) 
         storedEventually("focusedCombo", nlohmann::json{{"keyCode", 40}, {"modifiers", 6144}}))
         << stored().dump();
     EXPECT_FALSE(store->recording().get().has_value());
-    keepScreenshot("settings-after-changes");
+    // The row was drawn afresh when the recording began and again when it ended.
+    std::string shown =
+        store->displayText(*store->combo(ShortcutTarget::fixed(ShortcutTarget::Kind::focused)));
+    EXPECT_TRUE(spinUntil([&] {
+        auto* now = controlWidget<QPushButton>(*window, "shortcut.focused.keys");
+        return !now->isChecked() && now->text().toStdString() == shown;
+    })) << "the recording is over";
+    lookAtEveryTab();
 }
 
 }  // namespace
