@@ -148,6 +148,12 @@ int runProgram(int argc, char** argv) {
             QCoreApplication::quit();
         }
     };
+    // A quit asked for in the program's own windows runs the same decision as any other.
+    platform->application().onQuitRequest = [&] {
+        if (delegate->applicationShouldTerminate() == TerminateReply::now) {
+            QCoreApplication::quit();
+        }
+    };
 
     // A power-off quits without asking, whatever is locked, once every handler has heard of it.
     // It ends the program as the session's end does: a power-off that does not happen after all
