@@ -1,5 +1,7 @@
 #include "platform/x11/qt/QtSettingsControl.h"
 
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
 #include "platform/x11/qt/QtSettingsControlKinds.h"
@@ -41,6 +43,20 @@ void QtSettingsControl::adopt(QWidget* widget) {
     widget_->setProperty(kControlIdProperty, settingsText(model_.id));
     widget_->setObjectName(settingsText(model_.id));
     update(model_);
+}
+
+QtSettingsControl::Titled QtSettingsControl::titledBox() {
+    auto* box = new QWidget();
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(box);
+    layout->addWidget(title);
+    return {box, layout, title};
+}
+
+void QtSettingsControl::showTitle(QLabel& title, const std::string& text) {
+    title.setText(settingsText(text));
+    title.setVisible(!text.empty());
 }
 
 void QtSettingsControl::perform(std::function<void()> action) const {

@@ -10,6 +10,8 @@
 
 #include "platform/SettingsModel.h"
 
+class QHBoxLayout;
+class QLabel;
 class QWidget;
 
 namespace nimbrel::x11 {
@@ -63,12 +65,31 @@ class QtSettingsControl {
     // Draws `model()` on the widget, as made or after an update.
     virtual void show() = 0;
 
+    // A widget whose parts sit side by side, the control's own title first.
+    struct Titled {
+        QWidget* box;
+        QHBoxLayout* layout;
+        QLabel* title;
+    };
+    static Titled titledBox();
+    // The title shows only when the control has one: most are named by their row.
+    static void showTitle(QLabel& title, const std::string& text);
+
     const QtSettingsActions& actions() const { return actions_; }
     // The receiver of every connection to the widget's signals: the widget may outlive this
     // object until the toolkit deletes it, and a signal it sends then reaches nothing.
     QObject* receiver() { return &receiver_; }
     // Runs the model's closure (copied now) on the main loop.
     void perform(std::function<void()> action) const;
+    // The same for a closure that takes the value the user gave.
+    template <typename Closure, typename Value>
+    void performWith(const Closure& closure, Value value) const {
+        perform([closure, value] {
+            if (closure) {
+                closure(value);
+            }
+        });
+    }
 
   private:
     QObject receiver_;

@@ -18,46 +18,32 @@ using Kind = SettingsControl::Kind;
 constexpr int kFieldWidth = 220;
 constexpr QSize kSwatch(36, 16);
 
-// The title in front of the field, when the row does not name it already.
-QLabel* titleLabel(QHBoxLayout& layout) {
-    auto* title = new QLabel();
-    layout.addWidget(title);
-    return title;
-}
-
 // A text committed when the user presses Return or leaves the field; what the user is typing is
 // never overwritten by a reload.
 class TextFieldControl final : public QtSettingsControl {
   public:
     TextFieldControl(const SettingsControl& control, const QtSettingsActions& actions)
         : QtSettingsControl(control, actions) {
-        auto* box = new QWidget();
-        auto* layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        title_ = titleLabel(*layout);
+        Titled parts = titledBox();
+        title_ = parts.title;
         field_ = new QLineEdit();
         field_->setMinimumWidth(kFieldWidth);
-        layout->addWidget(field_, 1);
+        parts.layout->addWidget(field_, 1);
         QObject::connect(field_, &QLineEdit::editingFinished, receiver(), [this] {
             if (!field_->isModified()) {
                 return;
             }
             field_->setModified(false);
-            perform([commit = model().onCommit, text = field_->text().toStdString()] {
-                if (commit) {
-                    commit(text);
-                }
-            });
+            performWith(model().onCommit, field_->text().toStdString());
         });
-        adopt(box);
+        adopt(parts.box);
     }
 
     QWidget* focusWidget() const override { return field_; }
 
   protected:
     void show() override {
-        title_->setText(settingsText(model().title));
-        title_->setVisible(!model().title.empty());
+        showTitle(*title_, model().title);
         field_->setPlaceholderText(settingsText(model().placeholder));
         QString text = settingsText(model().text);
         if (field_->text() != text && !field_->isModified()) {
@@ -87,14 +73,12 @@ class ColorWellControl final : public QtSettingsControl {
   public:
     ColorWellControl(const SettingsControl& control, const QtSettingsActions& actions)
         : QtSettingsControl(control, actions) {
-        auto* box = new QWidget();
-        auto* layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        title_ = titleLabel(*layout);
+        Titled parts = titledBox();
+        title_ = parts.title;
         well_ = new QPushButton();
         well_->setAutoDefault(false);
         well_->setIconSize(kSwatch);
-        layout->addWidget(well_);
+        parts.layout->addWidget(well_);
         QObject::connect(well_, &QPushButton::clicked, receiver(), [this] {
             const QtSettingsActions& act = this->actions();
             if (!act.later) {
@@ -108,15 +92,14 @@ class ColorWellControl final : public QtSettingsControl {
                 }
             });
         });
-        adopt(box);
+        adopt(parts.box);
     }
 
     QWidget* focusWidget() const override { return well_; }
 
   protected:
     void show() override {
-        title_->setText(settingsText(model().title));
-        title_->setVisible(!model().title.empty());
+        showTitle(*title_, model().title);
         QPixmap swatch(kSwatch);
         swatch.fill(colorOf(model().text));
         QPainter painter(&swatch);

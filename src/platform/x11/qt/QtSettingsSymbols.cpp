@@ -61,8 +61,6 @@ const Entry kSymbols[] = {
     {"macwindow.on.rectangle", {nullptr, nullptr}, drawWindows, nullptr},
     {"info.circle", {"help-about", nullptr}, nullptr, "\u2139"},
     {"lock.shield", {"security-high", nullptr}, drawLock, nullptr},
-    {"eye.slash", {"view-hidden", nullptr}, nullptr, nullptr},
-    {"bolt.fill", {nullptr, nullptr}, nullptr, nullptr},
 };
 
 }  // namespace

@@ -22,13 +22,8 @@ class ToggleControl final : public QtSettingsControl {
         : QtSettingsControl(control, actions) {
         box_ = new QCheckBox();
         // Only the user's clicks count, never the window setting the state it shows.
-        QObject::connect(box_, &QCheckBox::clicked, receiver(), [this](bool on) {
-            perform([toggle = model().onToggle, on] {
-                if (toggle) {
-                    toggle(on);
-                }
-            });
-        });
+        QObject::connect(box_, &QCheckBox::clicked, receiver(),
+                         [this](bool on) { performWith(model().onToggle, on); });
         adopt(box_);
     }
 
@@ -103,27 +98,20 @@ class SliderControl final : public QtSettingsControl {
   public:
     SliderControl(const SettingsControl& control, const QtSettingsActions& actions)
         : QtSettingsControl(control, actions) {
-        auto* box = new QWidget();
-        auto* layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        title_ = new QLabel();
+        Titled parts = titledBox();
+        title_ = parts.title;
         slider_ = new QSlider(Qt::Horizontal);
         slider_->setMinimumWidth(160);
         value_ = new QLabel();
         value_->setMinimumWidth(48);
-        layout->addWidget(title_);
-        layout->addWidget(slider_, 1);
-        layout->addWidget(value_);
+        parts.layout->addWidget(slider_, 1);
+        parts.layout->addWidget(value_);
         QObject::connect(slider_, &QSlider::valueChanged, receiver(), [this](int position) {
             double value = valueAt(position);
             showValue(value);
-            perform([slide = model().onSlide, value] {
-                if (slide) {
-                    slide(value);
-                }
-            });
+            performWith(model().onSlide, value);
         });
-        adopt(box);
+        adopt(parts.box);
     }
 
     QWidget* focusWidget() const override { return slider_; }
@@ -131,8 +119,7 @@ class SliderControl final : public QtSettingsControl {
   protected:
     void show() override {
         const SettingsControl& shown = model();
-        title_->setText(settingsText(shown.title));
-        title_->setVisible(!shown.title.empty());
+        showTitle(*title_, shown.title);
         QSignalBlocker quiet(slider_);
         slider_->setRange(0, steps());
         slider_->setPageStep(1);
