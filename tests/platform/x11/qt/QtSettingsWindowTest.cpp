@@ -8,6 +8,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
@@ -171,7 +173,8 @@ TEST_F(QtSettingsWindowTest, EveryKindOfControlReachesItsClosureOnTheMainLoop) {
 }
 
 // A reload with the same controls updates the widgets in place; one with other controls builds
-// the tab again, and either way the tab shown and the control with the focus stay.
+// the tab again, and either way the tab shown, its scroll position and the control with the focus
+// stay.
 TEST_F(QtSettingsWindowTest, AReloadKeepsTheTabAndTheFocusAndUpdatesInPlaceWhenItCan) {
     bool extraRow = false;
     double level = 0.25;
@@ -183,8 +186,13 @@ TEST_F(QtSettingsWindowTest, AReloadKeepsTheTabAndTheFocusAndUpdatesInPlaceWhenI
         slider.maximum = 1;
         slider.step = 0.25;
         slider.onSlide = [](double) {};
-        std::vector<SettingsRow> rows{{"name.row", "Name", "", {field}},
-                                      {"level.row", "Level", "", {slider}}};
+        std::vector<SettingsRow> rows;
+        // Enough rows above the field for the tab to scroll.
+        for (int i = 0; i < 30; ++i) {
+            rows.push_back({"filler" + std::to_string(i), "Filler", "", {}});
+        }
+        rows.push_back({"name.row", "Name", "", {field}});
+        rows.push_back({"level.row", "Level", "", {slider}});
         if (extraRow) {
             rows.insert(rows.begin(), SettingsRow{"extra", "Extra", "New", {}});
         }
@@ -202,6 +210,9 @@ TEST_F(QtSettingsWindowTest, AReloadKeepsTheTabAndTheFocusAndUpdatesInPlaceWhenI
     QPointer<QSlider> slider = controlWidget<QSlider>(*window, "level");
     ASSERT_TRUE(clickOn(*field));
     ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    QScrollBar* scrolled = qobject_cast<QScrollArea*>(tabs->currentWidget())->verticalScrollBar();
+    int position = scrolled->value();
+    ASSERT_GT(position, 0);
 
     level = 0.75;
     window->reload();
@@ -217,6 +228,7 @@ TEST_F(QtSettingsWindowTest, AReloadKeepsTheTabAndTheFocusAndUpdatesInPlaceWhenI
     EXPECT_NE(rebuilt, field.data());
     EXPECT_TRUE(spinUntil([&] { return rebuilt->hasFocus(); }));
     EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(spinUntil([&] { return scrolled->value() == position; })) << scrolled->value();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(field.isNull()) << "the old widgets are deleted";
 }
