@@ -172,6 +172,51 @@ TEST_F(QtSettingsWindowTest, EveryKindOfControlReachesItsClosureOnTheMainLoop) {
     }
 }
 
+// What the model marks shows on the widgets, and follows the model on a reload.
+TEST_F(QtSettingsWindowTest, TheModelsMarksShowOnTheWidgets) {
+    bool marked = true;
+    open([&] {
+        SettingsControl current = controlOf(Kind::button, "current", "⌃⌘");
+        current.selected = marked;
+        SettingsControl other = controlOf(Kind::button, "other", "⌃⇧⌘");
+        SettingsControl refused = controlOf(Kind::shortcut, "refused", "Keys");
+        refused.text = "⌃⌘W";
+        refused.warning = marked;
+        refused.help = marked ? "Another program uses these keys" : "";
+        SettingsControl off = controlOf(Kind::toggle, "off", "Off");
+        off.enabled = !marked;
+        SettingsControl picker = controlOf(Kind::picker, "picker", "Picker");
+        picker.options = {{"a", "A", !marked, true, {}}, {"b", "B", marked, !marked, {}}};
+        return SettingsModel{{tab("one", {{"presets", "Presets", "", {current, other}},
+                                          {"refused.row", "Keys", "", {refused}},
+                                          {"off.row", "Off", "", {off}},
+                                          {"picker.row", "Picker", "", {picker}}})}};
+    });
+    window->reload();
+    auto* current = controlWidget<QPushButton>(*window, "current");
+    auto* other = controlWidget<QPushButton>(*window, "other");
+    auto* refused = controlWidget<QPushButton>(*window, "refused");
+    auto* off = controlWidget(*window, "off");
+    auto* picker = controlWidget<QComboBox>(*window, "picker");
+    auto showsWarning = [&] {
+        return !refused->icon().isNull() || refused->text().startsWith(QStringLiteral("\u26A0"));
+    };
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    EXPECT_TRUE(showsWarning());
+    EXPECT_EQ(refused->toolTip(), QStringLiteral("Another program uses these keys"));
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_EQ(picker->currentText(), QStringLiteral("B"));
+
+    marked = false;
+    window->reload();
+    EXPECT_FALSE(current->isChecked());
+    EXPECT_FALSE(showsWarning());
+    EXPECT_TRUE(refused->toolTip().isEmpty());
+    EXPECT_TRUE(off->isEnabled());
+    EXPECT_EQ(picker->currentText(), QStringLiteral("A"));
+}
+
 // A reload with the same controls updates the widgets in place; one with other controls builds
 // the tab again, and either way the tab shown, its scroll position and the control with the focus
 // stay.
