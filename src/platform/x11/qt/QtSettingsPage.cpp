@@ -89,6 +89,8 @@ QtSettingsPage::QtSettingsPage(const QtSettingsActions& actions) : actions_(acti
 QtSettingsPage::~QtSettingsPage() {
     // The controls go first: their connections end before their widgets do.
     controls_.clear();
+    // A page taken out of the tabs would stay among their children, hidden, until the window goes.
+    scroll_->deleteLater();
 }
 
 void QtSettingsPage::show(const SettingsTab& tab) {

@@ -6,7 +6,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShowEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -33,6 +32,8 @@ class QtSettingsWindow::Frame final : public QWidget {
         settle_.setInterval(kSettleInterval);
         QObject::connect(&settle_, &QTimer::timeout, this, [this] {
             if (!wanted_ || ++settleTries_ > kSettleTries) {
+                // A manager that draws no frame: the window stands where it was put already.
+                wanted_.reset();
                 settle_.stop();
                 settleTries_ = 0;
                 return;
@@ -203,8 +204,9 @@ QtSettingsControl* QtSettingsWindow::control(const std::string& id) const {
 }
 
 std::string QtSettingsWindow::focusedControl() const {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || !window_->isAncestorOf(focus)) {
+    // The window's own focus widget, which it keeps while another window is active.
+    QWidget* focus = window_->focusWidget();
+    if (focus == nullptr) {
         return {};
     }
     for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
