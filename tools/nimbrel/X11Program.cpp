@@ -177,7 +177,8 @@ int runProgram(int argc, char** argv) {
             QCoreApplication::quit();
         }
     };
-    // The quit item: the quit decision, then the process ends now or once the gate grants it.
+    // A quit asked for from the menu or the program's own windows: the quit decision, then the
+    // process ends now or once the gate grants it.
     platform->application().onQuitRequest = [&] {
         log.log("quit requested");
         if (delegate->applicationShouldTerminate() == TerminateReply::now) {

@@ -20,8 +20,8 @@ class QtApplication final : public Application {
         }
     }
 
-    // The user asked to quit (the menu's quit item): the process entry runs the program's quit
-    // decision, as for any other request to quit.
+    // The user asked to quit (the menu's quit item, the settings' quit button): the process entry
+    // runs the program's quit decision, as for any other request to quit.
     void requestQuit() {
         if (onQuitRequest) {
             onQuitRequest();

@@ -10,7 +10,6 @@
 #include "platform/x11/FileUserDefaults.h"
 #include "platform/x11/NoKeyboardTaps.h"
 #include "platform/x11/NoMenus.h"
-#include "platform/x11/NoSettingsWindow.h"
 #include "platform/x11/SecretServiceKeychain.h"
 #include "platform/x11/StreamLog.h"
 #include "platform/x11/ThreadBackgroundQueue.h"
@@ -29,6 +28,7 @@
 #include "platform/x11/qt/QtAlerts.h"
 #include "platform/x11/qt/QtKeyEventMonitor.h"
 #include "platform/x11/qt/QtPanels.h"
+#include "platform/x11/qt/QtSettingsWindows.h"
 #include "platform/x11/qt/QtStatusBar.h"
 #include "platform/x11/qt/QtTextMetrics.h"
 #include "platform/x11/qt/SessionWatch.h"
@@ -74,7 +74,8 @@ struct X11Platform::Services {
           session(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), connection,
                   notifications, loop, log, strings),
           statusMenuKey(connection, hub),
-          statusBar(loop, statusMenuKey, log, strings, [this] { application.requestQuit(); }) {}
+          statusBar(loop, statusMenuKey, log, strings, [this] { application.requestQuit(); }),
+          settingsWindows(loop, screens, application) {}
 
     StreamLog log;
     QtMainLoop loop;
@@ -111,7 +112,7 @@ struct X11Platform::Services {
     XdgAutostart loginItem;
     NoSystemSettings systemSettings;
     NoUpdateFramework updates;
-    NoSettingsWindows settingsWindows;
+    QtSettingsWindows settingsWindows;
     NoKeyboardTaps keyboardTaps;
     // Last: its thread ends before anything its work may use.
     ThreadBackgroundQueue background;
