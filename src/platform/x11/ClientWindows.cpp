@@ -8,8 +8,8 @@
 namespace nimbrel::x11 {
 namespace {
 
-// How long what changes only with an event is kept when no event comes: a connection whose
-// events nobody reads (a test's) still sees changes.
+// How long a read is kept when no event comes: a connection whose events nobody reads (a
+// test's), or a change made before the window was watched, is still seen.
 constexpr auto kSteady = std::chrono::seconds(1);
 
 // ICCCM WM_STATE values.
@@ -74,7 +74,7 @@ std::vector<xcb_window_t> ClientWindows::stacking() {
     // designated windows asks for it once for each of them.
     if (remembering_ && stacking_ &&
         std::chrono::steady_clock::now() - stacking_->readAt < kSteady) {
-        return stacking_->value;
+        return stacking_->order;
     }
     std::map<xcb_window_t, xcb_window_t> clientOfTopLevel = topLevelsOf(list());
     xcb_connection_t* c = connection_.get();
@@ -91,7 +91,7 @@ std::vector<xcb_window_t> ClientWindows::stacking() {
         }
     }
     if (remembering_) {
-        stacking_ = {ordered, std::chrono::steady_clock::now()};
+        stacking_ = Stacking{ordered, std::chrono::steady_clock::now()};
     }
     return ordered;
 }
@@ -161,28 +161,64 @@ ClientWindows::Asked ClientWindows::ask(xcb_window_t window) {
 }
 
 ClientWindows::ClientWindows(Connection& connection, EventHub& events)
-    : connection_(connection), remembering_(true) {
-    events_ = events.subscribe([this](const xcb_generic_event_t&) {
-        remembered_.clear();
-        placements_.clear();
-        stacking_.reset();
-    });
+    : connection_(connection), hub_(&events), remembering_(true) {
+    events_ = events.subscribe([this](const xcb_generic_event_t& event) { heard(event); });
+}
+
+void ClientWindows::heard(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY:
+            break;
+        // A window or its frame came, went, moved or changed its place in the stack.
+        case XCB_CREATE_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+            remembered_.clear();
+            stacking_.reset();
+            return;
+        // Input, drawing and messages change nothing a read takes in.
+        default:
+            return;
+    }
+    // Applications rewrite properties nobody here reads (their size hints, the time of the
+    // user's last input) many times a second: only a property a read takes in makes it stale.
+    const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    Connection& x = connection_;
+    if (property.window == x.root()) {
+        if (property.atom == x.atom("_NET_CLIENT_LIST") ||
+            property.atom == x.atom("_NET_CLIENT_LIST_STACKING")) {
+            stacking_.reset();
+        }
+        return;
+    }
+    for (std::string_view read : {"_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_WINDOW_TYPE",
+                                  "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_STATE"}) {
+        if (property.atom == x.atom(read)) {
+            remembered_.erase(property.window);
+            return;
+        }
+    }
+    if (property.atom == XCB_ATOM_WM_NAME || property.atom == XCB_ATOM_WM_CLASS) {
+        remembered_.erase(property.window);
+    }
 }
 
 void ClientWindows::forget(xcb_window_t window) {
     remembered_.erase(window);
-    placements_.erase(window);
     stacking_.reset();
 }
 
 std::optional<ClientWindow>* ClientWindows::remembered(xcb_window_t window) {
-    // Short enough that a read remembered is as good as one made a moment later.
-    constexpr auto kFresh = std::chrono::milliseconds(5);
     auto found = remembered_.find(window);
     if (found == remembered_.end()) {
         return nullptr;
     }
-    if (std::chrono::steady_clock::now() - found->second.readAt > kFresh) {
+    if (std::chrono::steady_clock::now() - found->second.readAt >= kSteady) {
         remembered_.erase(found);
         return nullptr;
     }
@@ -190,22 +226,25 @@ std::optional<ClientWindow>* ClientWindows::remembered(xcb_window_t window) {
 }
 
 void ClientWindows::remember(xcb_window_t window, const std::optional<ClientWindow>& read) {
-    if (remembering_) {
-        remembered_[window] = Remembered{read, std::chrono::steady_clock::now()};
-        auto now = std::chrono::steady_clock::now();
-        if (read) {
-            placements_[window] = {Placement{read->frame, read->iconic}, now};
-        } else {
-            placements_.erase(window);
-        }
+    if (!remembering_) {
+        return;
+    }
+    remembered_[window] = Remembered{read, std::chrono::steady_clock::now()};
+    if (!read) {
+        watched_.erase(window);
+    } else if (watched_.insert(window).second) {
+        // Its title, kind and states change with a property event, its place with an event
+        // about its frame (a child of the root, which the screens watch): what was read stays
+        // true until one of them comes.
+        hub_->select(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     }
 }
 
 std::optional<ClientWindows::Placement> ClientWindows::placementOf(xcb_window_t window) {
-    if (auto found = placements_.find(window);
-        found != placements_.end() &&
-        std::chrono::steady_clock::now() - found->second.readAt < kSteady) {
-        return found->second.value;
+    // Asked sixty times a second for each outlined window: answered without copying the rest.
+    if (auto* known = remembered(window)) {
+        return *known ? std::optional<Placement>(Placement{(*known)->frame, (*known)->iconic})
+                      : std::nullopt;
     }
     auto read = this->read(window);
     return read ? std::optional<Placement>(Placement{read->frame, read->iconic}) : std::nullopt;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,10 @@ class ClientWindows {
   public:
     // Reads the server on every question.
     explicit ClientWindows(Connection& connection) : connection_(connection) {}
-    // Answers a question about a window again from what was read a moment ago, while no event
-    // has come in and no request was sent about it since: the program asks many questions of
-    // one window in a row, and each read costs a round trip.
+    // Answers a question about a window again from what was read before, while no event has
+    // come in and no request was sent about it since: the program asks many questions of many
+    // windows several times a second, and each read costs a round trip. Every window read is
+    // watched for the events that tell of its changes.
     ClientWindows(Connection& connection, EventHub& events);
 
     // The managed windows in the order the window manager mapped them.
@@ -55,11 +57,7 @@ class ClientWindows {
     std::optional<ClientWindow> read(xcb_window_t window);
     // The windows that are still there, in the order given.
     std::vector<ClientWindow> read(const std::vector<xcb_window_t>& windows);
-    // Where the window is and whether it is minimised, for one who asks many times a second (an
-    // outline following its window). Neither changes without an event about a child of the root
-    // (its frame moves, is mapped or unmapped), which the screens watch for: so this is kept
-    // until the next event comes in, where a whole read is kept only for a moment. None when the
-    // window is gone.
+    // Where the window is and whether it is minimised; none when the window is gone.
     struct Placement {
         Rect frame;
         bool iconic = false;
@@ -85,6 +83,8 @@ class ClientWindows {
 
   private:
     struct Asked;
+    // Drops what an event makes stale.
+    void heard(const xcb_generic_event_t& event);
     Asked ask(xcb_window_t window);
     std::optional<ClientWindow> take(const Asked& asked);
     // The child of the root that holds each client, by that child.
@@ -101,16 +101,16 @@ class ClientWindows {
     void remember(xcb_window_t window, const std::optional<ClientWindow>& read);
 
     Connection& connection_;
+    EventHub* hub_ = nullptr;
     bool remembering_ = false;
     std::map<xcb_window_t, Remembered> remembered_;
-    // Kept until the next event; for a second at most, in case nobody reads the events.
-    template <typename T>
-    struct Steady {
-        T value;
+    // The windows whose changes this connection hears of.
+    std::set<xcb_window_t> watched_;
+    struct Stacking {
+        std::vector<xcb_window_t> order;
         std::chrono::steady_clock::time_point readAt;
     };
-    std::map<xcb_window_t, Steady<Placement>> placements_;
-    std::optional<Steady<std::vector<xcb_window_t>>> stacking_;
+    std::optional<Stacking> stacking_;
     Subscription events_;
 };
 
