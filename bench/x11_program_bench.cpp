@@ -12,6 +12,7 @@
 #include "../tests/platform/x11/PrivateFolder.h"
 #include "../tests/platform/x11/display/TestClient.h"
 #include "../tests/platform/x11/program/RunningProgram.h"
+#include "../tests/platform/x11/program/SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/VirtualKeys.h"
 #include "platform/x11/X11Screens.h"
@@ -170,22 +171,14 @@ void BM_IdleWithTenBoundWindows(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         std::string title = "Bound " + std::to_string(i);
         opened.push_back(d.open(title, Rect(20 + 90 * i, 40 + 30 * i, 300, 200)));
-        char id[37];
-        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012d", i + 1);
-        bindings.push_back({{"id", id},
-                            {"bundleID", "Editor"},
-                            {"appName", "Editor"},
-                            {"title", title},
-                            {"locked", false},
-                            {"wholeApp", false},
-                            {"keepWhenMissing", true}});
+        bindings.push_back(designationOf(title, false, i + 1));
     }
     PrivateFolder home;
     RunningProgram program(home / "home");
     // Left in sight at the start, as windows that appeared before the program.
     nlohmann::json settings = {
         {"bindings", bindings}, {"hideWhenAppears", false}, {"showBorders", state.range(1) == 1}};
-    program.writeDefaults(nlohmann::json{{"settings.v1", {{"text", settings.dump()}}}}.dump());
+    program.writeDefaults(defaultsHolding(settings));
     if (!program.start()) {
         state.SkipWithError("the program did not start");
         return;

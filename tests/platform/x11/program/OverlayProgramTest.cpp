@@ -6,9 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../PrivateFolder.h"
+#include "../display/ScreenReads.h"
 #include "../display/TestClient.h"
 #include "RunningProgram.h"
-#include "ScreenReads.h"
+#include "SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 
 namespace nimbrel::test {
@@ -35,8 +36,7 @@ class OverlayProgramTest : public testing::Test {
     }
 
     void start(const nlohmann::json& settings) {
-        program.writeDefaults(
-            nlohmann::json({{"settings.v1", {{"text", settings.dump()}}}}).dump());
+        program.writeDefaults(defaultsHolding(settings));
         ASSERT_TRUE(program.start()) << program.log();
     }
 
@@ -45,46 +45,14 @@ class OverlayProgramTest : public testing::Test {
         return window ? window->frame : Rect();
     }
 
-    // The window's own area in root coordinates, inside the manager's frame.
-    Rect clientArea(xcb_window_t w) {
-        xcb_connection_t* c = client.connection().get();
-        x11::Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-        x11::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, w, client.connection().root(), 0, 0), nullptr));
-        if (!geometry || !at) {
-            return {};
-        }
-        return Rect(at->dst_x, at->dst_y, geometry->width, geometry->height);
-    }
+    Rect clientArea(xcb_window_t w) { return rootArea(client.connection(), w); }
 
     int grayAt(Point at) {
         auto pixel = pixelAt(client.connection(), at);
         return pixel ? grayOf(*pixel) : -1;
     }
 
-    // The topmost of the root's children.
-    Above topmost() {
-        xcb_connection_t* c = client.connection().get();
-        x11::Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, client.connection().root()), nullptr));
-        int count = tree ? xcb_query_tree_children_length(tree.get()) : 0;
-        if (count == 0) {
-            return {};
-        }
-        Above top;
-        top.window = xcb_query_tree_children(tree.get())[count - 1];
-        x11::Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, top.window), nullptr));
-        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, top.window), nullptr));
-        if (geometry && attributes) {
-            top.area = Rect(geometry->x, geometry->y, geometry->width, geometry->height);
-            top.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            top.unmanaged = attributes->override_redirect != 0;
-        }
-        return top;
-    }
+    Above topmost() { return test::topmost(client.connection()); }
 
     bool focus(xcb_window_t w) {
         windows.activate(w);
@@ -140,17 +108,10 @@ TEST_F(OverlayProgramTest, ACoverHidesTheWindowsPixelsAndTakesTheClicksMeantForI
 }
 
 TEST_F(OverlayProgramTest, AnOutlineStacksDirectlyAboveItsWindowFollowsItAndLetsClicksThrough) {
-    nlohmann::json binding = {{"id", "00000000-0000-0000-0000-000000000007"},
-                              {"bundleID", "Editor"},
-                              {"appName", "Editor"},
-                              {"title", "Diary"},
-                              {"locked", false},
-                              {"wholeApp", false},
-                              {"keepWhenMissing", true}};
     xcb_window_t diary = open("Diary", Rect(300, 200, 400, 300));
     xcb_window_t notes = open("Notes", Rect(800, 100, 300, 200));
     ASSERT_TRUE(focus(notes));
-    start({{"bindings", nlohmann::json::array({binding})},
+    start({{"bindings", nlohmann::json::array({designationOf("Diary")})},
            {"hideWhenAppears", false},
            {"showBorders", true}});
 

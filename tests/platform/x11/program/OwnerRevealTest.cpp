@@ -10,6 +10,7 @@
 #include "../PrivateFolder.h"
 #include "../display/TestClient.h"
 #include "RunningProgram.h"
+#include "SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/X11Screens.h"
 
@@ -59,16 +60,9 @@ class OwnerRevealTest : public testing::Test {
         if (windowManagerClamps()) {
             GTEST_SKIP() << "the reveal is the same under every window manager";
         }
-        nlohmann::json diary = {{"id", "00000000-0000-0000-0000-000000000002"},
-                                {"bundleID", "Editor"},
-                                {"appName", "Editor"},
-                                {"title", "Diary"},
-                                {"locked", true},
-                                {"wholeApp", false},
-                                {"keepWhenMissing", true}};
-        nlohmann::json settings = {{"bindings", nlohmann::json::array({diary})}};
-        program.writeDefaults(
-            nlohmann::json({{"settings.v1", {{"text", settings.dump()}}}}).dump());
+        nlohmann::json settings = {
+            {"bindings", nlohmann::json::array({designationOf("Diary", true, 2)})}};
+        program.writeDefaults(defaultsHolding(settings));
         TestClient::Window wanted;
         wanted.title = "Diary";
         wanted.area = Rect(500, 160, 500, 340);

@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../PrivateFolder.h"
+#include "../display/ScreenReads.h"
 #include "../display/TestClient.h"
 #include "RunningProgram.h"
-#include "ScreenReads.h"
+#include "SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/VirtualKeys.h"
 #include "platform/x11/X11Screens.h"
@@ -190,16 +191,9 @@ TEST_F(ProgramTest, TheSessionsEndLeavesUnlockedWindowsMinimisedAndLockedOnesPar
         GTEST_SKIP() << "this window manager keeps every frame on screen";
     }
     // "Diary" is designated locked; a hide of the focused window does not lock.
-    nlohmann::json diaryBinding = {{"id", "00000000-0000-0000-0000-000000000001"},
-                                   {"bundleID", "Editor"},
-                                   {"appName", "Editor"},
-                                   {"title", "Diary"},
-                                   {"locked", true},
-                                   {"wholeApp", false},
-                                   {"keepWhenMissing", true}};
-    nlohmann::json settings = {{"bindings", nlohmann::json::array({diaryBinding})}};
-    nlohmann::json defaults = {{"settings.v1", {{"text", settings.dump()}}}};
-    program.writeDefaults(defaults.dump());
+    nlohmann::json settings = {
+        {"bindings", nlohmann::json::array({designationOf("Diary", true, 1)})}};
+    program.writeDefaults(defaultsHolding(settings));
     xcb_window_t notes = open("Notes", Rect(60, 80, 400, 300));
     xcb_window_t diary = open("Diary", Rect(500, 160, 500, 340));
     Rect notesFrame = read(notes)->frame;
@@ -224,7 +218,7 @@ TEST_F(ProgramTest, TheSessionsEndLeavesUnlockedWindowsMinimisedAndLockedOnesPar
 
 TEST_F(ProgramTest, WithCoversTheFocusedWindowStaysInPlaceUnderAPanelThatFollowsIt) {
     nlohmann::json settings = {{"useCover", true}};
-    program.writeDefaults(nlohmann::json({{"settings.v1", {{"text", settings.dump()}}}}).dump());
+    program.writeDefaults(defaultsHolding(settings));
     open("Notes", Rect(60, 80, 400, 300));
     xcb_window_t bank = open("Bank statement", Rect(500, 160, 500, 340));
     ASSERT_TRUE(focus(bank));

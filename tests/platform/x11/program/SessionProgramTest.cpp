@@ -8,6 +8,7 @@
 #include "../display/TestClient.h"
 #include "../session/FakeSession.h"
 #include "RunningProgram.h"
+#include "SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/X11Screens.h"
 
@@ -17,17 +18,9 @@ namespace {
 // A window designated, locked or not: the settings document the program finds at start. Unless
 // asked, the start leaves the window in sight: it would hide it as a window that appears.
 std::string designation(const std::string& title, bool locked, bool hideWhenAppears = false) {
-    nlohmann::json binding = {{"id", "00000000-0000-0000-0000-000000000007"},
-                              {"bundleID", "Editor"},
-                              {"appName", "Editor"},
-                              {"title", title},
-                              {"locked", locked},
-                              {"wholeApp", false},
-                              {"keepWhenMissing", true}};
-    nlohmann::json settings = {{"bindings", nlohmann::json::array({binding})},
+    nlohmann::json settings = {{"bindings", nlohmann::json::array({designationOf(title, locked)})},
                                {"hideWhenAppears", hideWhenAppears}};
-    nlohmann::json defaults = {{"settings.v1", {{"text", settings.dump()}}}};
-    return defaults.dump();
+    return defaultsHolding(settings);
 }
 
 class SessionProgramTest : public testing::Test {

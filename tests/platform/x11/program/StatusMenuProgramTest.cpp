@@ -11,6 +11,7 @@
 #include "../PrivateFolder.h"
 #include "../display/TestClient.h"
 #include "RunningProgram.h"
+#include "SettingsDocument.h"
 #include "platform/x11/ClientWindows.h"
 #include "platform/x11/X11Screens.h"
 
@@ -30,17 +31,10 @@ class StatusMenuProgramTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(client.connected());
         // "Diary" is designated; nothing hides it at start.
-        nlohmann::json binding = {{"id", "00000000-0000-0000-0000-000000000009"},
-                                  {"bundleID", "Editor"},
-                                  {"appName", "Editor"},
-                                  {"title", "Diary"},
-                                  {"locked", false},
-                                  {"wholeApp", false},
-                                  {"keepWhenMissing", true}};
-        nlohmann::json settings = {{"bindings", nlohmann::json::array({binding})},
-                                   {"hideWhenAppears", false}};
-        program.writeDefaults(
-            nlohmann::json({{"settings.v1", {{"text", settings.dump()}}}}).dump());
+        nlohmann::json settings = {
+            {"bindings", nlohmann::json::array({designationOf("Diary", false, 9)})},
+            {"hideWhenAppears", false}};
+        program.writeDefaults(defaultsHolding(settings));
     }
 
     xcb_window_t open(const std::string& title, Rect area) {

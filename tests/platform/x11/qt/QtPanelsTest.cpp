@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/x11/ClientWindows.h"
+#include "platform/x11/display/ScreenReads.h"
 #include "platform/x11/display/TestClient.h"
 #include "platform/x11/qt/QtDisplay.h"
 #include "platform/x11/qt/QtMainLoop.h"
@@ -77,14 +78,7 @@ class QtPanelsTest : public ::testing::Test {
         return spinUntil([&] { return viewable(client.connection(), panel.window()); });
     }
 
-    // The root's children from the bottom of the stack to the top.
-    std::vector<xcb_window_t> stack() {
-        xcb_connection_t* c = client.connection().get();
-        x11::Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, client.connection().root()), nullptr));
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        return {children, children + xcb_query_tree_children_length(tree.get())};
-    }
+    std::vector<xcb_window_t> stack() { return rootStack(client.connection()); }
 
     std::ptrdiff_t height(xcb_window_t w) {
         xcb_window_t top = ClientWindows(client.connection()).topLevelOf(w);
@@ -92,16 +86,29 @@ class QtPanelsTest : public ::testing::Test {
         return std::find(order.begin(), order.end(), top) - order.begin();
     }
 
-    Rect rootGeometry(xcb_window_t w) {
-        xcb_connection_t* c = client.connection().get();
-        x11::Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-        x11::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, w, client.connection().root(), 0, 0), nullptr));
-        if (!geometry || !at) {
-            return {};
+    Rect rootGeometry(xcb_window_t w) { return rootArea(client.connection(), w); }
+
+    // A white panel at `frame` (screen space), once the screen shows it: what lies below the
+    // panels a test looks at.
+    std::unique_ptr<QtPanel> whiteBelow(const Rect& frame) {
+        PanelSpec description;
+        description.opaque = true;
+        description.background = Color::white(1, 1);
+        auto under = make(description);
+        if (!under) {
+            return nullptr;
         }
-        return Rect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+        under->setFrame(frame, true);
+        under->orderFrontRegardless();
+        Rect white = rootGeometry(under->window());
+        bool drawn = shown(*under) && spinUntil([&] {
+                         QImage image =
+                             QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, int(white.midX()), int(white.midY()), 1, 1)
+                                 .toImage();
+                         return qGray(image.pixel(0, 0)) > 240;
+                     });
+        return drawn ? std::move(under) : nullptr;
     }
 
     TestClient client;
@@ -547,17 +554,11 @@ TEST_F(QtPanelsTest, ACoverIsDarkWithItsMessageInTheMiddleAndAGuardARoundedTrans
 TEST_F(QtPanelsTest, AnOutlineLeavesWhatItMarksInSight) {
     // Something white underneath, then the outline over it. Without a compositor a clear window
     // shows black: only the outline's own pixels may belong to its panel.
-    PanelSpec underSpec = at(PanelLevel::normal);
-    underSpec.opaque = true;
-    underSpec.background = Color::white(1, 1);
-    auto under = make(underSpec);
+    auto under = whiteBelow(Rect(100, 300, 400, 200));
     PanelSpec borderSpec = at(PanelLevel::normal);
     borderSpec.kind = PanelKind::border;
     auto border = make(borderSpec);
     ASSERT_TRUE(under && border);
-    under->setFrame(Rect(100, 300, 400, 200), true);
-    under->orderFrontRegardless();
-    ASSERT_TRUE(shown(*under));
     BorderContent outline;
     outline.color = Color{0.15, 0.39, 0.92, 1};
     outline.lineWidth = 4;
@@ -581,21 +582,8 @@ TEST_F(QtPanelsTest, AnOutlineLeavesWhatItMarksInSight) {
 }
 
 TEST_F(QtPanelsTest, ARoundedPlatesCornersShowWhatLiesBelowWithoutACompositor) {
-    PanelSpec underSpec = at(PanelLevel::normal);
-    underSpec.opaque = true;
-    underSpec.background = Color::white(1, 1);
-    auto under = make(underSpec);
+    auto under = whiteBelow(Rect(100, 300, 400, 200));
     ASSERT_TRUE(under);
-    under->setFrame(Rect(100, 300, 400, 200), true);
-    under->orderFrontRegardless();
-    ASSERT_TRUE(shown(*under));
-    Rect white = rootGeometry(under->window());
-    ASSERT_TRUE(spinUntil([&] {
-        QImage image = QGuiApplication::primaryScreen()
-                           ->grabWindow(0, int(white.x), int(white.y), 1, 1)
-                           .toImage();
-        return qGray(image.pixel(0, 0)) > 240;
-    }));
 
     NoticeContent notice;
     notice.size = {280, 76};
@@ -636,26 +624,14 @@ TEST_F(QtPanelsTest, ARoundedPlatesCornersShowWhatLiesBelowWithoutACompositor) {
 }
 
 TEST_F(QtPanelsTest, TheSelectionOverlayDimsTheScreensWithoutBlackingThemOut) {
-    PanelSpec underSpec = at(PanelLevel::normal);
-    underSpec.opaque = true;
-    underSpec.background = Color::white(1, 1);
-    auto under = make(underSpec);
+    auto under = whiteBelow(Rect(100, 300, 400, 200));
     PanelSpec overlaySpec = at(PanelLevel::screenSaver);
     overlaySpec.kind = PanelKind::selection;
     overlaySpec.passesClicks = false;
     overlaySpec.takesFocus = true;
     auto overlay = make(overlaySpec);
     ASSERT_TRUE(under && overlay);
-    under->setFrame(Rect(100, 300, 400, 200), true);
-    under->orderFrontRegardless();
-    ASSERT_TRUE(shown(*under));
     Rect white = rootGeometry(under->window());
-    ASSERT_TRUE(spinUntil([&] {
-        QImage image = QGuiApplication::primaryScreen()
-                           ->grabWindow(0, int(white.midX()), int(white.midY()), 1, 1)
-                           .toImage();
-        return qGray(image.pixel(0, 0)) > 240;
-    }));
 
     overlay->setContent(SelectionContent{"", Rect()});
     overlay->setFrame(Rect(50, 250, 500, 300), true);

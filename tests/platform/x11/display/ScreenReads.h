@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/x11/ClientWindows.h"
@@ -22,32 +23,62 @@ struct Above {
     bool unmanaged = false;
 };
 
-inline Above windowAbove(x11::Connection& connection, xcb_window_t w) {
+// Where a window is in root coordinates (inside any frame around it); empty when it is gone.
+inline Rect rootArea(x11::Connection& connection, xcb_window_t w) {
     xcb_connection_t* c = connection.get();
-    xcb_window_t frame = x11::ClientWindows(connection).topLevelOf(w);
-    x11::Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, connection.root()), nullptr));
-    if (!tree) {
-        return {};
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    int count = xcb_query_tree_children_length(tree.get());
-    auto at = std::find(children, children + count, frame);
-    if (at == children + count || at + 1 == children + count) {
-        return {};
-    }
-    Above above;
-    above.window = *(at + 1);
     x11::Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, above.window), nullptr));
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    x11::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, w, connection.root(), 0, 0), nullptr));
+    if (!geometry || !at) {
+        return {};
+    }
+    return Rect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+}
+
+// A child of the root as the stacking questions see it.
+inline Above describe(x11::Connection& connection, xcb_window_t w) {
+    xcb_connection_t* c = connection.get();
+    Above above;
+    above.window = w;
+    x11::Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     x11::Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, above.window), nullptr));
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
     if (geometry && attributes) {
         above.area = Rect(geometry->x, geometry->y, geometry->width, geometry->height);
         above.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         above.unmanaged = attributes->override_redirect != 0;
     }
     return above;
+}
+
+// The root's children from the bottom of the stack to the top.
+inline std::vector<xcb_window_t> rootStack(x11::Connection& connection) {
+    xcb_connection_t* c = connection.get();
+    x11::Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, connection.root()), nullptr));
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+inline Above windowAbove(x11::Connection& connection, xcb_window_t w) {
+    xcb_window_t frame = x11::ClientWindows(connection).topLevelOf(w);
+    auto stack = rootStack(connection);
+    auto at = std::find(stack.begin(), stack.end(), frame);
+    if (at == stack.end() || at + 1 == stack.end()) {
+        return {};
+    }
+    return describe(connection, *(at + 1));
+}
+
+// The topmost of the root's children.
+inline Above topmost(x11::Connection& connection) {
+    auto stack = rootStack(connection);
+    return stack.empty() ? Above{} : describe(connection, stack.back());
 }
 
 // The pixel shown at a point of the root window, as 0xRRGGBB on a 24-bit screen; none when the
