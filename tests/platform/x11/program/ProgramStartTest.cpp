@@ -8,7 +8,9 @@
 #include <regex>
 
 #include "../PrivateFolder.h"
+#include "../display/TestClient.h"
 #include "RunningProgram.h"
+#include "platform/x11/ClientWindows.h"
 
 namespace nimbrel::test {
 namespace {
@@ -63,6 +65,14 @@ TEST(ProgramSingleInstanceTest, ASecondStartAsksTheRunningProgramToReopenAndEnds
     EXPECT_TRUE(first.waitForLog("reopened by another start"));
     EXPECT_TRUE(first.running());
     EXPECT_EQ(first.count("started"), 1) << first.log();
+    // Reopening opens the running program's settings, in front and with the keyboard.
+    TestClient client;
+    ASSERT_TRUE(client.connected());
+    x11::ClientWindows windows(client.connection());
+    EXPECT_TRUE(eventually(client.connection(), [&] {
+        auto active = windows.read(windows.active());
+        return active && active->title == "Nimbrel Settings" && active->pid == first.pid();
+    })) << first.log();
 
     // A program that ended without a word (a crash) keeps no later start out.
     first.kill();
