@@ -72,7 +72,7 @@ std::string KeyCombo::keyName(std::uint32_t keyCode, KeyboardLayout& layout) {
 }
 
 std::string KeyCombo::displayText(KeyboardLayout& layout) const {
-    return modifierSymbols(modifiers) + keyName(keyCode, layout);
+    return layout.modifierText(modifiers) + keyName(keyCode, layout);
 }
 
 std::optional<std::string> KeyCombo::menuKeyEquivalent(KeyboardLayout& layout) const {

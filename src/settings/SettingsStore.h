@@ -140,6 +140,8 @@ class SettingsStore {
     void assign(std::optional<KeyCombo> combo, const ShortcutTarget& target);
     std::string name(const ShortcutTarget& target) const;
     std::string displayText(const KeyCombo& combo) const;
+    // The modifier keys of a preset as the desktop writes them, alone.
+    std::string modifiersText(std::uint32_t mask) const;
     void startRecording(const ShortcutTarget& target);
     void stopRecording();
     void applyModifierPreset(std::uint32_t mask);

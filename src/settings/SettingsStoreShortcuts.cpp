@@ -101,6 +101,15 @@ std::string SettingsStore::displayText(const KeyCombo& combo) const {
     return combo.displayText(services_.keyboardLayout);
 }
 
+std::string SettingsStore::modifiersText(std::uint32_t mask) const {
+    std::string text = services_.keyboardLayout.modifierText(mask);
+    // Names stand ready for a key's name after them; alone they end without the joining "+".
+    if (!text.empty() && text.back() == '+') {
+        text.pop_back();
+    }
+    return text;
+}
+
 void SettingsStore::startRecording(const ShortcutTarget& target) {
     notice_.set(std::nullopt);
     recording_.set(target);

@@ -41,6 +41,18 @@ std::string lowered(std::string_view text) {
 
 }  // namespace
 
+std::string SimKeyboardLayout::modifierText(std::uint32_t modifiers) {
+    // The simulated desktop's keys carry the symbols, as a Mac keyboard's do.
+    std::string text;
+    for (const auto& [mask, symbol] : {std::pair{0x1000u, "⌃"}, std::pair{0x800u, "⌥"},
+                                       std::pair{0x200u, "⇧"}, std::pair{0x100u, "⌘"}}) {
+        if ((modifiers & mask) != 0) {
+            text += symbol;
+        }
+    }
+    return text;
+}
+
 std::string SimKeyboardLayout::characters(std::uint32_t keyCode) {
     if (unreadable_) {
         return {};

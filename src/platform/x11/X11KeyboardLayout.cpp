@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <utility>
+
 #include "platform/x11/VirtualKeys.h"
 
 namespace nimbrel::x11 {
@@ -35,6 +37,17 @@ void X11KeyboardLayout::reload() {
         xkb_keymap_unref(keymap_);
         keymap_ = fresh;
     }
+}
+
+std::string X11KeyboardLayout::modifierText(std::uint32_t modifiers) {
+    std::string text;
+    for (const auto& [mask, name] : {std::pair{0x1000u, "Ctrl+"}, std::pair{0x800u, "Alt+"},
+                                     std::pair{0x200u, "Shift+"}, std::pair{0x100u, "Super+"}}) {
+        if ((modifiers & mask) != 0) {
+            text += name;
+        }
+    }
+    return text;
 }
 
 std::string X11KeyboardLayout::characters(std::uint32_t keyCode) {

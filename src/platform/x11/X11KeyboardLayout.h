@@ -20,6 +20,8 @@ class X11KeyboardLayout final : public KeyboardLayout {
     X11KeyboardLayout& operator=(const X11KeyboardLayout&) = delete;
 
     std::string characters(std::uint32_t keyCode) override;
+    // The names Linux desktops show: the program's command key is Super there.
+    std::string modifierText(std::uint32_t modifiers) override;
     void reload();
 
   private:

@@ -120,7 +120,7 @@ SettingsRow ShortcutsSection::presetRow() const {
                       context_.text("settings.shortcut.modifiers.subtitle"_key), {});
     for (std::uint32_t mask : SettingsStore::kModifierPresets) {
         SettingsControl preset =
-            controls::button(context_.guard, presetID(mask), KeyCombo::modifierSymbols(mask),
+            controls::button(context_.guard, presetID(mask), store.modifiersText(mask),
                              [&store, mask] { store.applyModifierPreset(mask); });
         preset.selected = current == mask;
         row.controls.push_back(std::move(preset));

@@ -2,6 +2,8 @@
 
 #include <QtGui/QAction>
 
+#include <utility>
+
 namespace nimbrel::x11 {
 namespace {
 
@@ -33,6 +35,24 @@ QKeySequence QtMenus::keySequence(const MenuKeyEquivalent& key) {
         modifiers |= Qt::MetaModifier;
     }
     return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(characters.front())));
+}
+
+QString QtMenus::keyText(const MenuKeyEquivalent& key) {
+    // A key Qt cannot name is no shortcut, so nothing is shown for it either.
+    if (keySequence(key).isEmpty()) {
+        return {};
+    }
+    QString text;
+    for (const auto& [mask, name] : {std::pair{MenuKeyEquivalent::kControl, "Ctrl+"},
+                                     std::pair{MenuKeyEquivalent::kOption, "Alt+"},
+                                     std::pair{MenuKeyEquivalent::kShift, "Shift+"},
+                                     std::pair{MenuKeyEquivalent::kCommand, "Super+"}}) {
+        if ((key.modifiers & mask) != 0) {
+            text += QLatin1String(name);
+        }
+    }
+    return text +
+           QString::fromUtf8(key.key.data(), static_cast<qsizetype>(key.key.size())).toUpper();
 }
 
 QString QtMenus::itemText(const MenuItem& item) {
@@ -84,10 +104,12 @@ void QtMenus::fill(QMenu& target, const Menu& model) const {
             action->setToolTip(QString::fromUtf8(item.toolTip.data(),
                                                  static_cast<qsizetype>(item.toolTip.size())));
         }
-        if (item.keyEquivalent) {
+        if (item.keyEquivalent && !keySequence(*item.keyEquivalent).isEmpty()) {
             action->setShortcut(keySequence(*item.keyEquivalent));
-            // A tray's menu counts as a context menu, where some desktops hide shortcuts.
-            action->setShortcutVisibleInContextMenu(true);
+            // The menu shows the key in the shortcut column as the program's texts name it,
+            // not as Qt would; the shortcut itself still works while the menu is open.
+            action->setShortcutVisibleInContextMenu(false);
+            action->setText(action->text() + QLatin1Char('\t') + keyText(*item.keyEquivalent));
         }
     }
 }

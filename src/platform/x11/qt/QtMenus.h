@@ -25,6 +25,9 @@ class QtMenus {
     // The key equivalent as Qt writes a shortcut: Command is Super, which Qt calls Meta. Empty
     // when the key is not one character.
     static QKeySequence keySequence(const MenuKeyEquivalent& key);
+    // The key as Linux desktops write it ("Ctrl+Super+W"), as the program's own texts name its
+    // shortcuts; Qt would write Super as Meta.
+    static QString keyText(const MenuKeyEquivalent& key);
     // The title as a menu shows it: an ampersand is no mnemonic, a tab no shortcut column, and
     // each level of indentation four spaces.
     static QString itemText(const MenuItem& item);

@@ -35,7 +35,7 @@ std::unique_ptr<StatusItem> QtStatusBar::addSquareItem() {
 
 QString QtStatusBar::shortcutText() {
     MenuKeyEquivalent key{"m", MenuKeyEquivalent::kControl | MenuKeyEquivalent::kCommand};
-    return QtMenus::keySequence(key).toString(QKeySequence::NativeText);
+    return QtMenus::keyText(key);
 }
 
 void QtStatusBar::offerShortcutWithoutTray() {

@@ -125,6 +125,12 @@ TEST(X11KeyboardLayoutTest, AKeyPositionGivesTheTextOfTheLayout) {
     EXPECT_EQ(layout.characters(0x31), " ");
     EXPECT_EQ(layout.characters(0x24), "");  // Return
     EXPECT_EQ(layout.characters(0x47), "");  // a key the table does not place
+
+    // Modifier keys are named as Linux desktops name them, command being Super, in one order
+    // whatever the bits.
+    EXPECT_EQ(layout.modifierText(0x1000 | 0x100), "Ctrl+Super+");
+    EXPECT_EQ(layout.modifierText(0x100 | 0x200 | 0x800 | 0x1000), "Ctrl+Alt+Shift+Super+");
+    EXPECT_EQ(layout.modifierText(0), "");
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(QtSettingsWindowDocumentTest, TheWindowsControlsChangeTheStoredDocument) 
     // The row was drawn afresh when the recording began and again when it ended.
     std::string shown =
         store->displayText(*store->combo(ShortcutTarget::fixed(ShortcutTarget::Kind::focused)));
+    EXPECT_EQ(shown, "Ctrl+Alt+K") << "named as the desktop names the keys";
     EXPECT_TRUE(spinUntil([&] {
         auto* now = controlWidget<QPushButton>(*window, "shortcut.focused.keys");
         return !now->isChecked() && now->text().toStdString() == shown;

@@ -31,33 +31,41 @@ using test::xdotool;
 
 constexpr std::uint32_t kControlCommand = MenuKeyEquivalent::kControl | MenuKeyEquivalent::kCommand;
 
-TEST(QtMenusTest, KeyEquivalentsAreQtShortcutsWithCommandAsMeta) {
+TEST(QtMenusTest, KeyEquivalentsAreQtShortcutsWithCommandAsMetaShownWithCommandAsSuper) {
     struct Case {
         const char* what;
         MenuKeyEquivalent key;
         QKeySequence expected;
+        // As the menu shows it, as the program's texts name keys.
+        const char* shown;
     };
     const Case cases[] = {
         {"control and command",
          {"w", kControlCommand},
-         QKeySequence(Qt::META | Qt::CTRL | Qt::Key_W)},
+         QKeySequence(Qt::META | Qt::CTRL | Qt::Key_W),
+         "Ctrl+Super+W"},
         {"a punctuation key",
          {",", MenuKeyEquivalent::kCommand},
-         QKeySequence(Qt::META | Qt::Key_Comma)},
+         QKeySequence(Qt::META | Qt::Key_Comma),
+         "Super+,"},
         {"option and shift",
          {"q", MenuKeyEquivalent::kOption | MenuKeyEquivalent::kShift},
-         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Q)},
+         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Q),
+         "Alt+Shift+Q"},
         {"a letter beyond ASCII",
          {"ф", MenuKeyEquivalent::kControl},
-         QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(0x424)))},
+         QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(0x424))),
+         "Ctrl+Ф"},
         {"a key that upper-cases to two letters",
          {"ß", MenuKeyEquivalent::kCommand},
-         QKeySequence()},
-        {"no key", {"", MenuKeyEquivalent::kCommand}, QKeySequence()},
+         QKeySequence(),
+         ""},
+        {"no key", {"", MenuKeyEquivalent::kCommand}, QKeySequence(), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(QtMenus::keySequence(c.key), c.expected);
+        EXPECT_EQ(QtMenus::keyText(c.key).toStdString(), c.shown);
     }
     MenuItem item;
     item.title = "Mail & Notes\there";
@@ -73,17 +81,23 @@ std::vector<std::string> shownItems(QMenu& menu) {
             lines.emplace_back("---");
             continue;
         }
-        std::string line = action->text().toStdString();
+        // What the user reads: the title, and the key in the shortcut column after a tab.
+        QString shownKey = action->text().section(QLatin1Char('\t'), 1);
+        std::string line = action->text().section(QLatin1Char('\t'), 0, 0).toStdString();
         if (!action->isEnabled()) {
             line += " [disabled]";
         }
         if (action->isChecked()) {
             line += " [checked]";
         }
-        if (!action->shortcut().isEmpty()) {
-            line +=
-                " [" + action->shortcut().toString(QKeySequence::PortableText).toStdString() + "]";
+        if (!shownKey.isEmpty()) {
+            line += " [" + shownKey.toStdString() + "]";
         }
+        // A key shown works while the menu is open; a key that works is shown.
+        if (shownKey.isEmpty() != action->shortcut().isEmpty()) {
+            line += " [key shown and live differ]";
+        }
+        // Qt's own tool tip is the whole text, which the menu does not show.
         if (!action->toolTip().isEmpty() && action->toolTip() != action->text().remove('&')) {
             line += " [tip=" + action->toolTip().toStdString() + "]";
         }
@@ -97,7 +111,7 @@ std::vector<std::string> shownItems(QMenu& menu) {
 
 QAction* actionTitled(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
-        if (action->text() == text) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text) {
             return action;
         }
     }
@@ -278,16 +292,16 @@ TEST_F(QtStatusBarTrayTest, TheDockedIconOpensTheModelsMenuAndAChosenItemRunsOnT
     test::keepScreenshot("status-menu");
 
     const std::vector<std::string> expected = {
-        "Hide Focused Window [Meta+Ctrl+W]",
+        "Hide Focused Window [Ctrl+Super+W]",
         "Reopen Last Window [disabled]",
         "---",
-        "Turn Focus Mode Off [checked] [Meta+Ctrl+D]",
+        "Turn Focus Mode Off [checked] [Ctrl+Super+D]",
         "---",
         "Designated [disabled]",
         "    Mail && Notes [tip=Mail — Inbox]",
         "Designate a Window [submenu]",
         "---",
-        "Quit Nimbrel [Meta+Q]",
+        "Quit Nimbrel [Super+Q]",
     };
     EXPECT_EQ(shownItems(item.menu()), expected);
     EXPECT_EQ(statusBuilds, 1);
@@ -390,7 +404,7 @@ TEST_F(QtStatusBarNoTrayTest, TheLogSaysSoOnceAndTheShortcutOpensTheMenuAtThePoi
     std::string said =
         strings.text("tray.noNotificationArea"_key, {QtStatusBar::shortcutText().toStdString()});
     EXPECT_EQ(log.lines, std::vector<std::string>{said});
-    EXPECT_NE(said.find("Meta+Ctrl+M"), std::string::npos) << said;
+    EXPECT_NE(said.find("Ctrl+Super+M"), std::string::npos) << said;
     EXPECT_TRUE(bar.opensFromShortcut());
 
     // The newest item's menu opens.
