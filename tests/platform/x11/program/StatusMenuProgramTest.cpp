@@ -183,8 +183,10 @@ TEST_F(StatusMenuProgramTest, TheMenuShowsTheBindingsItemsAndItsQuitItemQuits) {
     EXPECT_TRUE(eventually([&] { return hidden(diary); })) << program.log();
     EXPECT_FALSE(hidden(notes));
 
-    // Built afresh: the hidden window is listed now, so the menu is taller.
-    // Soon after the first, so the icon sees a double click: it opens the menu all the same.
+    // Built afresh: the hidden window is listed now, so the menu is taller. The same window has
+    // the focus as at the first opening, so the focused window's items are the same.
+    windows.activate(notes);
+    ASSERT_TRUE(eventually([&] { return windows.active() == notes; }));
     auto second = openStatusMenu();
     ASSERT_TRUE(second) << program.log();
     EXPECT_GT(second->height, first->height);
