@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace nimbrel {
@@ -17,6 +18,9 @@ class KeyboardLayout {
     // ("⌃⌘") where the desktop's keys carry them, else names that each end in "+"
     // ("Ctrl+Super+"). Always in the order control, option, shift, command.
     virtual std::string modifierText(std::uint32_t modifiers) = 0;
+    // The desktop's own name for a key that types no text (Return, Escape, the arrows), where
+    // its users know the key by a name rather than the program's symbol; none otherwise.
+    virtual std::optional<std::string> keyName(std::uint32_t keyCode) = 0;
 };
 
 }  // namespace nimbrel

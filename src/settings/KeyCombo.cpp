@@ -62,7 +62,7 @@ std::string KeyCombo::modifierSymbols(std::uint32_t mask) {
 
 std::string KeyCombo::keyName(std::uint32_t keyCode, KeyboardLayout& layout) {
     if (auto name = keynames::fixedName(keyCode)) {
-        return std::string(*name);
+        return layout.keyName(keyCode).value_or(std::string(*name));
     }
     std::string typed = text::trimmed(text::upperCased(layout.characters(keyCode)));
     if (!typed.empty()) {

@@ -23,6 +23,7 @@ class SimKeyboardLayout final : public KeyboardLayout {
 
     std::string characters(std::uint32_t keyCode) override;
     std::string modifierText(std::uint32_t modifiers) override;
+    std::optional<std::string> keyName(std::uint32_t) override { return std::nullopt; }
 
     // While on, the layout cannot be read and every key translates to nothing.
     void setUnreadable(bool unreadable) { unreadable_ = unreadable; }

@@ -50,6 +50,21 @@ std::string X11KeyboardLayout::modifierText(std::uint32_t modifiers) {
     return text;
 }
 
+std::optional<std::string> X11KeyboardLayout::keyName(std::uint32_t keyCode) {
+    // By the program's key codes, which name positions.
+    static constexpr std::pair<std::uint32_t, const char*> kNames[] = {
+        {36, "Return"}, {76, "Enter"}, {48, "Tab"},      {51, "Backspace"},  {117, "Delete"},
+        {53, "Escape"}, {123, "Left"}, {124, "Right"},   {126, "Up"},        {125, "Down"},
+        {115, "Home"},  {119, "End"},  {116, "Page Up"}, {121, "Page Down"},
+    };
+    for (const auto& [code, name] : kNames) {
+        if (code == keyCode) {
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string X11KeyboardLayout::characters(std::uint32_t keyCode) {
     auto keycode = keycodeFor(keyCode);
     if (!keycode || keymap_ == nullptr) {

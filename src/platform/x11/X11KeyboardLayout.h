@@ -22,6 +22,7 @@ class X11KeyboardLayout final : public KeyboardLayout {
     std::string characters(std::uint32_t keyCode) override;
     // The names Linux desktops show: the program's command key is Super there.
     std::string modifierText(std::uint32_t modifiers) override;
+    std::optional<std::string> keyName(std::uint32_t keyCode) override;
     void reload();
 
   private:

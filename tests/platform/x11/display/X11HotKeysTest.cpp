@@ -131,6 +131,12 @@ TEST(X11KeyboardLayoutTest, AKeyPositionGivesTheTextOfTheLayout) {
     EXPECT_EQ(layout.modifierText(0x1000 | 0x100), "Ctrl+Super+");
     EXPECT_EQ(layout.modifierText(0x100 | 0x200 | 0x800 | 0x1000), "Ctrl+Alt+Shift+Super+");
     EXPECT_EQ(layout.modifierText(0), "");
+    // Keys that type no text go by their names; keys that do, and the function keys, have none.
+    EXPECT_EQ(layout.keyName(0x24), "Return");
+    EXPECT_EQ(layout.keyName(0x35), "Escape");
+    EXPECT_EQ(layout.keyName(0x7B), "Left");
+    EXPECT_EQ(layout.keyName(0x00), std::nullopt);
+    EXPECT_EQ(layout.keyName(0x7A), std::nullopt);  // F1
 }
 
 }  // namespace
