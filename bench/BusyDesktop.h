@@ -1,5 +1,8 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,28 @@ inline std::vector<ElementRef> designateWindows(sim::SimDesktop& desk, AppDelega
         program.store().designate(LiveWindow{LiveApp{bundle, app}, state->number, state->title});
     }
     return windows;
+}
+
+// The first `count` of a busy desktop's windows (as `openBusyDesktop` answers them), taken one from
+// each application in turn, as covers over a busy desktop would be spread.
+template <typename Window>
+std::vector<Window> spreadOverApps(const std::vector<Window>& windows, int count, int apps,
+                                   int windowsPerApp) {
+    std::vector<Window> taken;
+    for (int i = 0; i < count; ++i) {
+        taken.push_back(windows[std::size_t(i % apps * windowsPerApp + i / apps)]);
+    }
+    return taken;
+}
+
+// The counters of a pass over `items` things: how many (as `name`), and the time per item (as
+// `perName`), which stays flat across the sizes when the pass is linear.
+inline void reportPerItem(benchmark::State& state, int items, const char* name,
+                          const char* perName) {
+    state.counters[name] = double(items);
+    state.counters[perName] = benchmark::Counter(
+        double(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(items);
 }
 
 }  // namespace nimbrel::bench

@@ -61,11 +61,8 @@ void BM_BorderFollowTick(benchmark::State& state) {
     for (auto _ : state) {
         border.followTick();
     }
-    state.counters["outlines"] = double(outlined);
+    bench::reportPerItem(state, outlined, "outlines", "perOutline");
     state.counters["windows"] = double(apps * kWindowsPerApp);
-    state.counters["perOutline"] =
-        benchmark::Counter(double(outlined), benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BorderFollowTick)
     ->Args({20, 50})

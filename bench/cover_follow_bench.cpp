@@ -31,12 +31,9 @@ struct CoveredDesktop {
         engine = std::make_unique<WindowMinimizer>(
             EngineServices{desk.accessibility(), desk.workspace(), desk.screens(),
                            desk.eventSource(), desk.loop(), strings, desk.panels()});
-        // Spread over the applications, as covers over a busy desktop would be.
-        for (int i = 0; i < covered; ++i) {
-            int a = i % kApps;
-            int w = i / kApps;
-            engine->hide(windows[std::size_t(a * kWindowsPerApp + w)], Guard::unlocked,
-                         HideStyle::cover);
+        for (const WindowRef& window :
+             bench::spreadOverApps(windows, covered, kApps, kWindowsPerApp)) {
+            engine->hide(window, Guard::unlocked, HideStyle::cover);
         }
     }
 
@@ -59,11 +56,7 @@ void BM_CoverFollowStep(benchmark::State& state) {
     if (covers.covered().size() != std::size_t(covered)) {
         state.SkipWithError("a step dropped a cover");
     }
-    state.counters["covers"] = double(covered);
-    state.counters["perCover"] =
-        benchmark::Counter(double(covered), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
-    state.SetComplexityN(covered);
+    bench::reportPerItem(state, covered, "covers", "perCover");
 }
 BENCHMARK(BM_CoverFollowStep)
     ->Arg(20)

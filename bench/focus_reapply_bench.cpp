@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BusyDesktop.h"
 #include "engine/WindowMinimizer.h"
 #include "platform/Localizer.h"
 #include "platform/sim/SimDesktop.h"
@@ -75,12 +76,7 @@ void report(benchmark::State& state, const FocusDesktop& desktop, int apps, int 
     if (desktop.engine->hidden().focusHidden().size() != std::size_t(hidden)) {
         state.SkipWithError("focus mode did not hide every window it should");
     }
-    state.counters["windows"] = double(windows);
-    // Time per window looked at; flat across the sizes when the pass is linear.
-    state.counters["perWindow"] =
-        benchmark::Counter(double(windows), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
-    state.SetComplexityN(windows);
+    bench::reportPerItem(state, windows, "windows", "perWindow");
 }
 
 void BM_FocusReapplySteady(benchmark::State& state) {

@@ -31,10 +31,7 @@ struct CoveredDesktop {
             RegionCoverController::Services{*access, desk.windowList(), desk.panels(), desk.loop(),
                                             desk.application(), strings},
             nullptr, nullptr);
-        for (int i = 0; i < covered; ++i) {
-            int a = i % kApps;
-            int w = i / kApps;
-            ElementRef window = windows[std::size_t(a * kWindowsPerApp + w)];
+        for (ElementRef window : bench::spreadOverApps(windows, covered, kApps, kWindowsPerApp)) {
             covers->addCover(
                 std::nullopt,
                 RegionAnchor{
@@ -50,11 +47,7 @@ struct CoveredDesktop {
 };
 
 void report(benchmark::State& state, int covered) {
-    state.counters["covers"] = double(covered);
-    state.counters["perCover"] =
-        benchmark::Counter(double(covered), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
-    state.SetComplexityN(covered);
+    bench::reportPerItem(state, covered, "covers", "perCover");
 }
 
 void BM_RegionFollowTick(benchmark::State& state) {
