@@ -89,13 +89,7 @@ AXError X11Accessibility::copyAttributeValue(ElementRef element, std::string_vie
                 if (!placement) {
                     return AXError::invalidElement;
                 }
-                if (attribute == ax::attribute::kPosition) {
-                    value = screens_.layout().toAccessibility(placement->frame.origin());
-                } else if (attribute == ax::attribute::kSize) {
-                    value = placement->frame.size();
-                } else {
-                    value = placement->iconic;
-                }
+                placementAttribute(*placement, attribute, value);
                 return AXError::success;
             }
             auto window = windows_.read(t.window);
@@ -126,6 +120,20 @@ AXError X11Accessibility::copyAttributeValue(ElementRef element, std::string_vie
     return AXError::invalidElement;
 }
 
+bool X11Accessibility::placementAttribute(const ClientWindows::Placement& placement,
+                                          std::string_view attribute, AXValue& value) {
+    if (attribute == ax::attribute::kPosition) {
+        value = screens_.layout().toAccessibility(placement.frame.origin());
+    } else if (attribute == ax::attribute::kSize) {
+        value = placement.frame.size();
+    } else if (attribute == ax::attribute::kMinimized) {
+        value = placement.iconic;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 AXError X11Accessibility::windowAttribute(const ClientWindow& window, std::string_view attribute,
                                           AXValue& value) {
     if (attribute == ax::attribute::kRole) {
@@ -134,12 +142,8 @@ AXError X11Accessibility::windowAttribute(const ClientWindow& window, std::strin
         value = std::string(subroleFor(window.type));
     } else if (attribute == ax::attribute::kTitle) {
         value = window.title;
-    } else if (attribute == ax::attribute::kPosition) {
-        value = screens_.layout().toAccessibility(window.frame.origin());
-    } else if (attribute == ax::attribute::kSize) {
-        value = window.frame.size();
-    } else if (attribute == ax::attribute::kMinimized) {
-        value = window.iconic;
+    } else if (placementAttribute({window.frame, window.iconic}, attribute, value)) {
+        return AXError::success;
     } else if (attribute == ax::attribute::kFocused) {
         value = windows_.active() == window.id;
     } else if (attribute == ax::attribute::kMain) {

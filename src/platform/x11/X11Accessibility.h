@@ -60,6 +60,10 @@ class X11Accessibility final : public Accessibility {
 
   private:
     AXError windowAttribute(const ClientWindow& window, std::string_view attribute, AXValue& value);
+    // Position, size and minimised state, all that a window's placement tells; false for any
+    // other attribute.
+    bool placementAttribute(const ClientWindows::Placement& placement, std::string_view attribute,
+                            AXValue& value);
     AXError applicationAttribute(Pid pid, std::string_view attribute, AXValue& value);
     AXError setWindowAttribute(const ClientWindow& window, std::string_view attribute,
                                const AXValue& value);
