@@ -169,9 +169,12 @@ void ClientWindows::heard(const xcb_generic_event_t& event) {
     switch (event.response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY:
             break;
+        case XCB_DESTROY_NOTIFY:
+            // A number the server may give out again is no window this reader watches.
+            watched_.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+            [[fallthrough]];
         // A window or its frame came, went, moved or changed its place in the stack.
         case XCB_CREATE_NOTIFY:
-        case XCB_DESTROY_NOTIFY:
         case XCB_MAP_NOTIFY:
         case XCB_UNMAP_NOTIFY:
         case XCB_REPARENT_NOTIFY:
