@@ -1,5 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include <string>
+
+#include "app/ProgramVersion.h"
+
 namespace nimbrel {
 
 SettingsViewServices AppDelegate::settingsViewServices() {
@@ -24,7 +28,7 @@ SettingsViewServices AppDelegate::settingsViewServices() {
         }
         return open;
     });
-    services.about.versionText = [] { return std::string(NIMBREL_VERSION); };
+    services.about.versionText = [] { return std::string(programVersion()); };
     services.about.canCheckForUpdates =
         guard_.wrap([this] { return updater_->canCheckForUpdates(); });
     services.about.checkNow = guard_.wrap([this] { updater_->checkForUpdates(); });
