@@ -15,8 +15,8 @@ class X11WindowList final : public WindowList {
     // Reads the server on every question.
     X11WindowList(Connection& connection, X11Screens& screens, Workspace& workspace)
         : windows_(connection), screens_(screens), workspace_(workspace) {}
-    // Keeps the stacking order until the next event: the program reads the list several times a
-    // second while outlines are shown.
+    // Answers again from what it read until an event says it changed: the program reads the
+    // list several times a second while outlines are shown.
     X11WindowList(Connection& connection, EventHub& events, X11Screens& screens,
                   Workspace& workspace)
         : windows_(connection, events), screens_(screens), workspace_(workspace) {}
